@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that a purpose needs, only those missing.
+# Usage: scripts/deps.sh run|test|content
+set -euo pipefail
+
+build=(cmake g++ make pkg-config libsdl2-dev libmpg123-dev libkissfft-dev libpng-dev
+       libjpeg62-turbo-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0)
+case "${1:-run}" in
+  run) wanted=("${build[@]}" xvfb) ;;
+  test) wanted=("${build[@]}" libgtest-dev libgmock-dev libbenchmark-dev
+                xvfb xdotool wmctrl openbox x11-utils x11-apps imagemagick sox) ;;
+  content) wanted=("${build[@]}" lame) ;;
+  *) echo "usage: $0 run|test|content" >&2; exit 2 ;;
+esac
+
+missing=()
+for pkg in "${wanted[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+  [[ $status == *"install ok installed"* ]] || missing+=("$pkg")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+echo "Installing: ${missing[*]}" >&2
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+  "${missing[@]}" >/dev/null

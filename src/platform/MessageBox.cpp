@@ -1,0 +1,40 @@
+// Message boxes on SDL, with standard error as the fallback when SDL cannot
+// show a box (no display).
+#include "platform/MessageBox.h"
+
+#include <SDL2/SDL.h>
+#include <cstdio>
+
+namespace platform {
+namespace {
+
+class StandardErrorSink : public MessageBoxSink {
+  public:
+    void show(WindowHandle, const char* text, const char* caption, MessageIcon) override {
+        std::fprintf(stderr, "%s: %s\n", caption, text);
+        std::fflush(stderr);
+    }
+};
+
+StandardErrorSink standardErrorSink;
+MessageBoxSink* currentSink = nullptr;
+
+} // namespace
+
+void showMessageBox(WindowHandle owner, const char* text, const char* caption, MessageIcon icon) {
+    if (currentSink) {
+        currentSink->show(owner, text, caption, icon);
+        return;
+    }
+    Uint32 flags = icon == MessageIcon::Exclamation ? SDL_MESSAGEBOX_WARNING
+                                                    : SDL_MESSAGEBOX_INFORMATION;
+    auto* window = reinterpret_cast<SDL_Window*>(owner);
+    if (SDL_ShowSimpleMessageBox(flags, caption, text, window) != 0)
+        standardErrorSink.show(owner, text, caption, icon);
+}
+
+void setMessageBoxSink(MessageBoxSink* sink) { currentSink = sink; }
+
+MessageBoxSink& standardErrorMessageBoxes() { return standardErrorSink; }
+
+} // namespace platform
