@@ -1,0 +1,44 @@
+#include "platform/OffscreenContext.h"
+
+#include <SDL2/SDL.h>
+#include <cstdio>
+
+namespace platform {
+
+OffscreenContext::OffscreenContext(int width, int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "OffscreenContext: %s\n", SDL_GetError());
+        return;
+    }
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_Window* sdlWindow = SDL_CreateWindow("offscreen", 0, 0, width, height,
+                                             SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!sdlWindow) {
+        std::fprintf(stderr, "OffscreenContext: %s\n", SDL_GetError());
+        return;
+    }
+    window = sdlWindow;
+    context = SDL_GL_CreateContext(sdlWindow);
+    if (!context)
+        std::fprintf(stderr, "OffscreenContext: %s\n", SDL_GetError());
+}
+
+OffscreenContext::~OffscreenContext() {
+    if (context)
+        SDL_GL_DeleteContext(context);
+    if (window)
+        SDL_DestroyWindow(static_cast<SDL_Window*>(window));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void OffscreenContext::swap() {
+    if (window)
+        SDL_GL_SwapWindow(static_cast<SDL_Window*>(window));
+}
+
+} // namespace platform
