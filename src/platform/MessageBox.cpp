@@ -26,15 +26,19 @@ void showMessageBox(WindowHandle owner, const char* text, const char* caption, M
         currentSink->show(owner, text, caption, icon);
         return;
     }
-    Uint32 flags = icon == MessageIcon::Exclamation ? SDL_MESSAGEBOX_WARNING
-                                                    : SDL_MESSAGEBOX_INFORMATION;
+    Uint32 flags =
+        icon == MessageIcon::Exclamation ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
     auto* window = reinterpret_cast<SDL_Window*>(owner);
     if (SDL_ShowSimpleMessageBox(flags, caption, text, window) != 0)
         standardErrorSink.show(owner, text, caption, icon);
 }
 
-void setMessageBoxSink(MessageBoxSink* sink) { currentSink = sink; }
+void setMessageBoxSink(MessageBoxSink* sink) {
+    currentSink = sink;
+}
 
-MessageBoxSink& standardErrorMessageBoxes() { return standardErrorSink; }
+MessageBoxSink& standardErrorMessageBoxes() {
+    return standardErrorSink;
+}
 
 } // namespace platform

@@ -12,7 +12,8 @@ std::string sourceDir() {
 
 std::string scratchDir(const std::string& name) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("palovire-test-" + name + "-" + std::to_string(getpid()));
+    fs::path dir =
+        fs::temp_directory_path() / ("palovire-test-" + name + "-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir.string();
