@@ -1,1 +1,21 @@
-int main() { return 0; }
+// Palovire Demo: plays the demo from the folder that holds Data/.
+#include "app/Demo.h"
+#include "app/Options.h"
+#include "platform/Counter.h"
+#include "platform/SdlWindowSystem.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    Options options;
+    switch (parseOptions(argc, argv, options, stdout, stderr)) {
+    case ParseResult::ExitOk:
+        return 0;
+    case ParseResult::ExitUsage:
+        return 2;
+    case ParseResult::Run:
+        break;
+    }
+    platform::SdlWindowSystem windowSystem;
+    return runDemo(windowSystem, platform::systemCounter(), options);
+}

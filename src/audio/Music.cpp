@@ -5,9 +5,13 @@ namespace Music {
 
 platform::WindowHandle owner = nullptr;
 
-void init(platform::WindowHandle window) { owner = window; }
+void init(platform::WindowHandle window) {
+    owner = window;
+}
 void openStream(const char*) {}
 void playFrom(double) {}
-std::uint32_t fetchSpectrum(float*) { return 0; }
+std::uint32_t fetchSpectrum(float*) {
+    return 0;
+}
 
 } // namespace Music

@@ -1,0 +1,10 @@
+// The demo from start to end: set-up in order, the passes, teardown.
+// Returns the process exit code: 0 when the window became ready, 1 when not.
+#pragma once
+
+#include "app/Options.h"
+#include "platform/Counter.h"
+#include "platform/WindowSystem.h"
+
+int runDemo(platform::WindowSystem& windowSystem, platform::Counter& counter,
+            const Options& options);

@@ -1,0 +1,61 @@
+#include "app/SceneTimeline.h"
+
+#include "scenes/EmptyScene.h"
+
+namespace {
+
+// Entry 0: the logo overlay is drawn while time is at most this; entry 1 is
+// never compared; entries 2 to 8 start their slots; entry 9 ends the demo.
+const float scheduledTimes[SceneTimeline::slotCount + 1] = {7.0f,    0.0f,  7.0f,    7.125f, 23.0f,
+                                                            23.125f, 32.0f, 32.125f, 42.25f, 54.5f};
+
+} // namespace
+
+SceneTimeline::SceneTimeline() {
+    allocate();
+    store(0, new EmptyScene); // logo overlay
+    store(1, new EmptyScene); // sync logger, never rendered
+    store(2, new EmptyScene); // flash
+    store(3, new EmptyScene); // wave
+    store(4, new EmptyScene); // flash
+    store(5, new EmptyScene); // twirl
+    store(6, new EmptyScene); // flash
+    store(7, new EmptyScene); // greetings card
+    store(8, new EmptyScene); // credits card
+    slotTimes[slotCount] = scheduledTimes[slotCount];
+}
+
+SceneTimeline::SceneTimeline(Scene* const* givenScenes) {
+    allocate();
+    for (unsigned slot = 0; slot < slotCount; ++slot)
+        store(slot, givenScenes[slot]);
+    slotTimes[slotCount] = scheduledTimes[slotCount];
+}
+
+SceneTimeline::~SceneTimeline() {
+    for (unsigned slot = 0; slot < slotCount; ++slot)
+        delete scenes[slot];
+    delete[] scenes;
+    delete[] slotTimes;
+}
+
+void SceneTimeline::allocate() {
+    scenes = new Scene*[slotCount]();
+    slotTimes = new float[slotCount + 1]();
+}
+
+// Each scene's time is stored right after the scene is built.
+void SceneTimeline::store(unsigned slot, Scene* scene) {
+    scenes[slot] = scene;
+    slotTimes[slot] = scheduledTimes[slot];
+}
+
+bool SlotCursor::advance(float time, const float* slotTimes) {
+    if (!(time >= slotTimes[next]))
+        return true;
+    if (slot == SceneTimeline::lastSlot)
+        return false;
+    ++slot;
+    ++next;
+    return true;
+}

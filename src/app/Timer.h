@@ -1,0 +1,31 @@
+// Seconds for the main loop: since the timer was made (time zero of the
+// timeline), and since the previous pass (the scenes' step size).
+//
+// The start reading is kept in double precision, so that time zero does not
+// depend on how long the machine has been up.
+#pragma once
+
+#include "platform/Counter.h"
+
+#include <cstdint>
+
+class Timer {
+  public:
+    explicit Timer(platform::Counter& counter);
+
+    // Seconds since the counter's own origin.
+    double now();
+    // Makes this moment time zero.
+    void reset();
+    // Seconds since time zero.
+    double elapsed();
+    // Seconds from the end of the previous call to now; exactly 0 on the first call.
+    double delta();
+
+    platform::Counter& source;
+    std::int64_t counter = 0;
+    std::int64_t frequency = 0;
+    float secondsPerTick = 0;
+    double startTime = 0;
+    float lastElapsed = 0;
+};

@@ -1,0 +1,23 @@
+#include "platform/Counter.h"
+
+#include <SDL2/SDL.h>
+
+namespace platform {
+namespace {
+
+class SdlCounter : public Counter {
+  public:
+    std::int64_t frequency() override {
+        return static_cast<std::int64_t>(SDL_GetPerformanceFrequency());
+    }
+    std::int64_t now() override { return static_cast<std::int64_t>(SDL_GetPerformanceCounter()); }
+};
+
+} // namespace
+
+Counter& systemCounter() {
+    static SdlCounter counter;
+    return counter;
+}
+
+} // namespace platform

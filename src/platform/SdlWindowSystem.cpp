@@ -1,0 +1,244 @@
+#include "platform/SdlWindowSystem.h"
+
+#include <SDL2/SDL.h>
+
+namespace platform {
+
+namespace {
+
+SDL_Window* sdlWindow(WindowHandle window) {
+    return reinterpret_cast<SDL_Window*>(window);
+}
+
+int modeBits(Uint32 format) {
+    // X11 reports 24-bit colour in 32-bit pixels as 24; a request for 32
+    // means the same mode.
+    int bytes = SDL_BYTESPERPIXEL(format);
+    return bytes == 4 ? 32 : static_cast<int>(SDL_BITSPERPIXEL(format));
+}
+
+} // namespace
+
+// Remembers Escape presses between two escapePressed calls, as events pass.
+int watchEscape(void* self, void* event) {
+    auto* sdlEvent = static_cast<SDL_Event*>(event);
+    if (sdlEvent->type == SDL_KEYDOWN && sdlEvent->key.keysym.sym == SDLK_ESCAPE)
+        static_cast<SdlWindowSystem*>(self)->escapeSeen = true;
+    return 1;
+}
+
+namespace {
+int SDLCALL escapeWatcher(void* self, SDL_Event* event) {
+    return watchEscape(self, event);
+}
+} // namespace
+
+SdlWindowSystem::SdlWindowSystem() = default;
+
+SdlWindowSystem::~SdlWindowSystem() {
+    if (videoStarted) {
+        SDL_DelEventWatch(escapeWatcher, this);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+bool SdlWindowSystem::registerClass(const char*, WindowProc proc) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    videoStarted = true;
+    windowProc = proc;
+    SDL_AddEventWatch(escapeWatcher, this);
+    return true;
+}
+
+void SdlWindowSystem::unregisterClass(const char*) {
+    if (!videoStarted)
+        return;
+    SDL_DelEventWatch(escapeWatcher, this);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoStarted = false;
+    windowProc = nullptr;
+}
+
+bool SdlWindowSystem::currentDisplayMode(DisplayMode& mode) {
+    SDL_DisplayMode current;
+    if (SDL_GetDesktopDisplayMode(0, &current) != 0)
+        return false;
+    mode = {current.w, current.h, modeBits(current.format)};
+    return true;
+}
+
+bool SdlWindowSystem::changeDisplayMode(const DisplayMode& mode) {
+    int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode candidate;
+        if (SDL_GetDisplayMode(0, i, &candidate) != 0)
+            continue;
+        if (candidate.w == mode.width && candidate.h == mode.height &&
+            modeBits(candidate.format) == mode.bitsPerPixel) {
+            fullscreenMode[0] = static_cast<int>(candidate.format);
+            fullscreenMode[1] = candidate.w;
+            fullscreenMode[2] = candidate.h;
+            fullscreenMode[3] = candidate.refresh_rate;
+            haveFullscreenMode = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+void SdlWindowSystem::hideCursor() {
+    SDL_ShowCursor(SDL_DISABLE);
+}
+
+WindowHandle SdlWindowSystem::createWindow(const char*, const char* title, int width, int height,
+                                           bool fullscreen, const PixelFormat& format) {
+    int component = format.colorBits >= 24 ? 8 : 5;
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, component);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, component);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, component);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, format.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, format.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, format.stencilBits);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, format.doubleBuffered ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN | SDL_WINDOW_HIDDEN;
+    SDL_Window* window = SDL_CreateWindow(title, 0, 0, width, height, flags);
+    if (!window)
+        return nullptr;
+    if (fullscreen && haveFullscreenMode) {
+        SDL_DisplayMode mode = {static_cast<Uint32>(fullscreenMode[0]), fullscreenMode[1],
+                                fullscreenMode[2], fullscreenMode[3], nullptr};
+        SDL_SetWindowDisplayMode(window, &mode);
+    }
+    windowClosed = false;
+    return reinterpret_cast<WindowHandle>(window);
+}
+
+void SdlWindowSystem::showWindow(WindowHandle window) {
+    SDL_ShowWindow(sdlWindow(window));
+    SDL_RaiseWindow(sdlWindow(window));
+    SDL_SetWindowInputFocus(sdlWindow(window));
+}
+
+void SdlWindowSystem::destroyWindow(WindowHandle window) {
+    SDL_DestroyWindow(sdlWindow(window));
+}
+
+int SdlWindowSystem::choosePixelFormat(WindowHandle window, const PixelFormat&) {
+    return (SDL_GetWindowFlags(sdlWindow(window)) & SDL_WINDOW_OPENGL) ? 1 : 0;
+}
+
+bool SdlWindowSystem::setPixelFormat(WindowHandle, int pixelFormat, const PixelFormat&) {
+    return pixelFormat == 1;
+}
+
+ContextHandle SdlWindowSystem::createContext(WindowHandle window) {
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+    return reinterpret_cast<ContextHandle>(SDL_GL_CreateContext(sdlWindow(window)));
+}
+
+ContextHandle SdlWindowSystem::createSharedContext(WindowHandle window, ContextHandle share) {
+    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext previous = SDL_GL_GetCurrentContext();
+    if (SDL_GL_MakeCurrent(sdlWindow(window), share) != 0)
+        return nullptr;
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+    SDL_GLContext context = SDL_GL_CreateContext(sdlWindow(window));
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+    // SDL makes a new context current; the caller decides what is current.
+    SDL_GL_MakeCurrent(previousWindow, previous);
+    return reinterpret_cast<ContextHandle>(context);
+}
+
+bool SdlWindowSystem::makeCurrent(WindowHandle window, ContextHandle context) {
+    return SDL_GL_MakeCurrent(sdlWindow(window), context) == 0;
+}
+
+void SdlWindowSystem::deleteContext(ContextHandle context) {
+    SDL_GL_DeleteContext(context);
+}
+
+void* SdlWindowSystem::getProcAddress(const char* name) {
+    return SDL_GL_GetProcAddress(name);
+}
+
+bool SdlWindowSystem::takePending(WindowMessage& message) {
+    if (pendingCount == 0)
+        return false;
+    message = {pending[0], 0};
+    for (int i = 1; i < pendingCount; ++i)
+        pending[i - 1] = pending[i];
+    --pendingCount;
+    return true;
+}
+
+void SdlWindowSystem::pushPending(MessageKind kind) {
+    if (pendingCount < pendingCapacity)
+        pending[pendingCount++] = kind;
+}
+
+bool SdlWindowSystem::peekMessage(WindowMessage& message) {
+    if (takePending(message))
+        return true;
+    SDL_Event event;
+    if (!SDL_PollEvent(&event))
+        return false;
+    message = {};
+    switch (event.type) {
+    case SDL_QUIT:
+        message.kind = MessageKind::Close;
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+            message.kind = MessageKind::Close;
+        else if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
+            message.kind = MessageKind::EraseBackground;
+        break;
+    case SDL_KEYDOWN:
+        message.kind = MessageKind::KeyDown;
+        message.key =
+            event.key.keysym.sym == SDLK_ESCAPE ? KeyEscape : 1 + event.key.keysym.scancode;
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+long SdlWindowSystem::dispatchMessage(WindowHandle window, const WindowMessage& message) {
+    return windowProc ? windowProc(*this, window, message) : defaultHandling(window, message);
+}
+
+long SdlWindowSystem::defaultHandling(WindowHandle window, const WindowMessage& message) {
+    if (message.kind == MessageKind::Close && !windowClosed && window) {
+        windowClosed = true;
+        SDL_HideWindow(sdlWindow(window));
+        if (windowProc)
+            windowProc(*this, window, {MessageKind::Destroy, 0});
+    }
+    return 0;
+}
+
+void SdlWindowSystem::postQuit() {
+    pushPending(MessageKind::Quit);
+}
+
+void SdlWindowSystem::swapBuffers(WindowHandle window) {
+    if (!windowClosed)
+        SDL_GL_SwapWindow(sdlWindow(window));
+}
+
+bool SdlWindowSystem::escapePressed() {
+    SDL_PumpEvents();
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    bool pressed = escapeSeen || (keys && keys[SDL_SCANCODE_ESCAPE]);
+    escapeSeen = false;
+    return pressed;
+}
+
+} // namespace platform

@@ -1,0 +1,66 @@
+// The window system on SDL2 (X11, Wayland, or the offscreen driver).
+//
+// Platform notes:
+// - The window class is SDL's video subsystem: registering initialises it,
+//   unregistering shuts it down. The class's window procedure is kept here.
+// - The display mode can only be switched to a mode the display lists; the
+//   switch itself happens when the full-screen window is created, and SDL
+//   restores the desktop mode when the window goes.
+// - X11 picks the window's visual at creation, so the pixel format is
+//   requested there; choosing and setting it afterwards only confirm it.
+// - Close, and SDL's quit request (a signal, the session ending), arrive as
+//   Close; default handling of Close hides the window and sends Destroy, but
+//   the SDL window itself lives until destroyWindow.
+#pragma once
+
+#include "platform/WindowSystem.h"
+
+namespace platform {
+
+class SdlWindowSystem : public WindowSystem {
+  public:
+    SdlWindowSystem();
+    ~SdlWindowSystem() override;
+
+    bool registerClass(const char* className, WindowProc proc) override;
+    void unregisterClass(const char* className) override;
+    bool currentDisplayMode(DisplayMode& mode) override;
+    bool changeDisplayMode(const DisplayMode& mode) override;
+    void hideCursor() override;
+    WindowHandle createWindow(const char* className, const char* title, int width, int height,
+                              bool fullscreen, const PixelFormat& format) override;
+    void showWindow(WindowHandle window) override;
+    void destroyWindow(WindowHandle window) override;
+    int choosePixelFormat(WindowHandle window, const PixelFormat& format) override;
+    bool setPixelFormat(WindowHandle window, int pixelFormat, const PixelFormat& format) override;
+    ContextHandle createContext(WindowHandle window) override;
+    ContextHandle createSharedContext(WindowHandle window, ContextHandle share) override;
+    bool makeCurrent(WindowHandle window, ContextHandle context) override;
+    void deleteContext(ContextHandle context) override;
+    void* getProcAddress(const char* name) override;
+    bool peekMessage(WindowMessage& message) override;
+    long dispatchMessage(WindowHandle window, const WindowMessage& message) override;
+    long defaultHandling(WindowHandle window, const WindowMessage& message) override;
+    void postQuit() override;
+    void swapBuffers(WindowHandle window) override;
+    bool escapePressed() override;
+
+  private:
+    bool takePending(WindowMessage& message);
+    void pushPending(MessageKind kind);
+
+    WindowProc windowProc = nullptr;
+    bool videoStarted = false;
+    bool haveFullscreenMode = false;
+    int fullscreenMode[4] = {}; // format, w, h, refresh of the mode chosen by changeDisplayMode
+    bool windowClosed = false;
+    bool escapeSeen = false;
+    // Messages the program itself queued (Quit), handed out before SDL's.
+    static constexpr int pendingCapacity = 8;
+    MessageKind pending[pendingCapacity] = {};
+    int pendingCount = 0;
+
+    friend int watchEscape(void* self, void* event);
+};
+
+} // namespace platform

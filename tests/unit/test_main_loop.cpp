@@ -1,0 +1,172 @@
+#include "app/Demo.h"
+#include "app/MainLoop.h"
+#include "gl/GLWindow.h"
+
+#include "FakeCounter.h"
+#include "FakeWindowSystem.h"
+#include "RecordingMessageBoxes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct RenderCall {
+    float time;
+    float delta;
+    const float* spectrum;
+    unsigned slot;
+};
+
+class RecordingScene : public Scene {
+  public:
+    explicit RecordingScene(std::vector<std::pair<int, RenderCall>>& log, int id)
+        : calls(log), index(id) {}
+    void render(float time, float delta, const float* spectrum, unsigned slot) override {
+        calls.push_back({index, {time, delta, spectrum, slot}});
+    }
+    std::vector<std::pair<int, RenderCall>>& calls;
+    int index;
+};
+
+struct Fixture {
+    FakeWindowSystem system;
+    GLWindow window{system, 800, 600, 32, false, "Palovire Demo"};
+    std::vector<std::pair<int, RenderCall>> calls;
+    float spectrum[512] = {};
+    SceneTimeline timeline{makeScenes(calls).data()};
+    MainLoop loop{window, timeline, spectrum};
+
+    static std::vector<Scene*> makeScenes(std::vector<std::pair<int, RenderCall>>& log) {
+        std::vector<Scene*> scenes;
+        for (int slot = 0; slot < 9; ++slot)
+            scenes.push_back(new RecordingScene(log, slot));
+        return scenes;
+    }
+
+    // One pass's steps 5 to 11; false when the demo ended in it.
+    bool pass(float time, float delta = 0.01f) {
+        calls.clear();
+        if (!loop.advance(time))
+            return false;
+        loop.draw(time, delta);
+        return true;
+    }
+    std::vector<int> rendered() const {
+        std::vector<int> ids;
+        for (const auto& call : calls)
+            ids.push_back(call.first);
+        return ids;
+    }
+};
+
+} // namespace
+
+TEST(MainLoop, SlotsAdvanceOneAPassByTheTimeline) {
+    struct Step {
+        float time;
+        unsigned slot;        // current slot after the pass
+        std::vector<int> ids; // scenes rendered, in order
+    };
+    const float nan = std::nanf("");
+    const Step steps[] = {
+        {0.0f, 1, {0}},                     // slot 1: only the logo overlay
+        {6.99f, 1, {0}},      {nan, 1, {}}, // NaN: no advance and no overlay
+        {7.0f, 2, {2, 2, 0}},               // exactly 7.0 enters slot 2 and still draws the logo
+        {7.01f, 2, {2, 2}},   {30.0f, 3, {3, 3}}, // a stall past several start times: one slot only
+        {30.0f, 4, {4, 4}},                       // so that each 0.125 s flash still gets its pass
+        {30.0f, 5, {5, 5}},   {30.0f, 5, {5, 5}},  {32.0f, 6, {6, 6}},
+        {32.125f, 7, {7, 7}}, {42.25f, 8, {8, 8}}, {54.49f, 8, {8, 8}},
+    };
+    Fixture f;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.time);
+        EXPECT_TRUE(f.pass(step.time));
+        EXPECT_EQ(f.loop.cursor.slot, step.slot);
+        EXPECT_EQ(f.rendered(), step.ids);
+    }
+    // The first pass in slot 8 at the end time leaves before clearing or drawing.
+    EXPECT_FALSE(f.pass(54.5f));
+    EXPECT_TRUE(f.calls.empty());
+}
+
+TEST(MainLoop, EveryCallOfAPassGetsTheSameFourValues) {
+    Fixture f;
+    f.pass(7.0f, 0.02f);
+    ASSERT_EQ(f.calls.size(), 3u);
+    for (const auto& call : f.calls) {
+        EXPECT_EQ(call.second.time, 7.0f);
+        EXPECT_EQ(call.second.delta, 0.02f);
+        EXPECT_EQ(call.second.spectrum, f.spectrum);
+        EXPECT_EQ(call.second.slot, 2u);
+    }
+}
+
+TEST(MainLoop, ASceneRendersIntoTheOffscreenTargetThenTheWindow) {
+    Fixture f;
+    f.pass(7.0f);
+    f.system.calls.clear();
+    f.pass(7.5f);
+    EXPECT_EQ(f.system.calls, (std::vector<std::string>{"makeCurrent", "makeCurrent"}));
+}
+
+TEST(Demo, AWindowThatFailsEndsWithOneAndStartsNothing) {
+    FakeWindowSystem system;
+    system.failing = "createContext";
+    FakeCounter counter;
+    RecordingMessageBoxes boxes;
+    Options options;
+    EXPECT_EQ(runDemo(system, counter, options), 1);
+    EXPECT_EQ(system.count("peekMessage"), 0);
+    EXPECT_EQ(system.count("escapePressed"), 0);
+    EXPECT_EQ(counter.readings, 0); // no timer was made
+    EXPECT_EQ(system.calls.back(), "unregisterClass");
+}
+
+TEST(Demo, EscapeHeldWhileLoadingSkipsTheLoop) {
+    FakeWindowSystem system;
+    system.escapeAnswers = {true};
+    FakeCounter counter;
+    RecordingMessageBoxes boxes;
+    Options options;
+    EXPECT_EQ(runDemo(system, counter, options), 0);
+    EXPECT_EQ(system.count("peekMessage"), 0);
+    EXPECT_EQ(system.swaps, 0);
+}
+
+TEST(Demo, QuitTakenByTheFirstPassEndsBeforeTheTimerIsRead) {
+    FakeWindowSystem system;
+    system.queue.push_back({platform::MessageKind::Quit, 0});
+    FakeCounter counter;
+    RecordingMessageBoxes boxes;
+    Options options;
+    EXPECT_EQ(runDemo(system, counter, options), 0);
+    EXPECT_EQ(system.swaps, 0);
+    EXPECT_EQ(system.count("escapePressed"), 1); // the start-up poll only
+}
+
+TEST(Demo, EscapeDuringAPassEndsItUnpresented) {
+    FakeWindowSystem system;
+    system.escapeAnswers = {false, false, true};
+    FakeCounter counter;
+    counter.stepPerReading = 1000;
+    RecordingMessageBoxes boxes;
+    Options options;
+    EXPECT_EQ(runDemo(system, counter, options), 0);
+    // Two passes: the first presents an empty buffer, the second presents the
+    // first's picture; the second's own picture is never presented.
+    EXPECT_EQ(system.swaps, 2);
+}
+
+TEST(Demo, RunsToTheEndOfTheTimeline) {
+    FakeWindowSystem system;
+    FakeCounter counter;
+    counter.stepPerReading = 200000; // 0.2 s a reading
+    RecordingMessageBoxes boxes;
+    Options options;
+    EXPECT_EQ(runDemo(system, counter, options), 0);
+    EXPECT_GT(system.swaps, 50);
+    EXPECT_LT(system.swaps, 200);
+}
