@@ -13,10 +13,19 @@ namespace {
 
 const char* const soundtrack = "Data\\happyhc.mp3";
 
+double secondsNow(platform::Counter& counter) {
+    return static_cast<double>(counter.now()) / static_cast<double>(counter.frequency());
+}
+
 // Passes until the window quits, the timeline ends or Escape is pressed.
-void runPasses(GLWindow& window, MainLoop& loop, Timer& timer, FrameStats* stats) {
+void runPasses(GLWindow& window, MainLoop& loop, Timer& timer, FrameStats* stats,
+               double startedAt) {
     double passStart = timer.now();
+    bool first = true;
     while (window.pumpAndSwap()) {
+        if (stats && first)
+            stats->setFirstFrameSeconds(secondsNow(timer.source) - startedAt);
+        first = false;
         float time = static_cast<float>(timer.elapsed());
         float delta = static_cast<float>(timer.delta());
         if (stats) {
@@ -37,6 +46,7 @@ void runPasses(GLWindow& window, MainLoop& loop, Timer& timer, FrameStats* stats
 
 int runDemo(platform::WindowSystem& windowSystem, platform::Counter& counter,
             const Options& options) {
+    double startedAt = options.stats ? secondsNow(counter) : 0.0;
     GLWindow window(windowSystem, 800, 600, 32, options.fullscreen, "Palovire Demo");
     if (!window.ready)
         return 1;
@@ -57,7 +67,7 @@ int runDemo(platform::WindowSystem& windowSystem, platform::Counter& counter,
 
     if (!windowSystem.escapePressed()) {
         MainLoop loop(window, timeline, spectrum);
-        runPasses(window, loop, timer, stats.get());
+        runPasses(window, loop, timer, stats.get(), startedAt);
     }
     if (stats)
         stats->print(stdout);

@@ -11,6 +11,7 @@ void FrameStats::record(unsigned slot, double seconds) {
 
 void FrameStats::print(std::FILE* out) const {
     std::fprintf(out, "loading_ms %.3f\n", loadingSeconds * 1000.0);
+    std::fprintf(out, "first_frame_ms %.3f\n", firstFrameSeconds * 1000.0);
     for (unsigned slot = 0; slot < 16; ++slot) {
         std::vector<float> times;
         for (std::size_t i = 0; i < used; ++i)

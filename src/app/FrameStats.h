@@ -12,8 +12,10 @@ class FrameStats {
     explicit FrameStats(std::size_t capacity = 1 << 20);
 
     void setLoadingSeconds(double seconds) { loadingSeconds = seconds; }
+    void setFirstFrameSeconds(double seconds) { firstFrameSeconds = seconds; }
     void record(unsigned slot, double seconds);
-    // "loading_ms X", then "slot S frames F median_ms M p99_ms P" per slot seen.
+    // "loading_ms X", "first_frame_ms X" (start-up to the first present), then "slot S frames F
+    // median_ms M p99_ms P" per slot seen.
     void print(std::FILE* out) const;
 
   private:
@@ -24,4 +26,5 @@ class FrameStats {
     std::vector<Frame> frames;
     std::size_t used = 0;
     double loadingSeconds = 0;
+    double firstFrameSeconds = 0;
 };

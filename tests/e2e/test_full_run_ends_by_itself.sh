@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Left alone, the demo plays its 54.5 s and ends with 0.
+source "$(dirname "$0")/lib.sh"
+start_screen 800x600
+start_demo --stats
+wait_window "Palovire Demo" >/dev/null
+wait_exit 120
+note "exit $DEMO_EXIT after ${DEMO_SECONDS}s"; cat "$DEMO_LOG" >&2
+[[ $DEMO_EXIT -eq 0 ]] || fail "exit code $DEMO_EXIT"
+less_than "$DEMO_SECONDS" 54.5 && fail "ended after ${DEMO_SECONDS}s"
+grep -q '^slot 8 frames' "$DEMO_LOG" || fail "the credits slot was never reached"

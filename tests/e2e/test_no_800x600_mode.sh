@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# A display that cannot give 800 x 600: the user is told, the display stays
+# as it was, and the demo ends with 1 once the box is dismissed.
+source "$(dirname "$0")/lib.sh"
+start_screen 1024x768
+start_demo
+box=$(wait_window "GLWindow::GLWindow")
+sleep 0.5
+screenshot "$ARTIFACTS/box.png"
+press "$box" Return
+wait_exit 10
+note "exit $DEMO_EXIT"
+[[ $DEMO_EXIT -eq 1 ]] || fail "exit code $DEMO_EXIT: $(cat "$DEMO_LOG")"
+size=$(xdpyinfo | awk '/dimensions:/{print $2}')
+[[ $size == 1024x768 ]] || fail "the display is now $size"
+[[ -z $(window_id "Palovire Demo") ]] || fail "the demo window is still there"
