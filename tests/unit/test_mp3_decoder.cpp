@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -87,12 +88,14 @@ TEST(Mp3Decoder, AcceptsTheProgramsBackslashPaths) {
 
 TEST(Mp3Decoder, ATruncatedFileGivesWhatItHolds) {
     const std::string bytes = readBytes(audioFixture("tone_change.mp3"));
-    const std::string path = scratchDir("mp3-truncated") + "/half.mp3";
+    const std::string dir = scratchDir("mp3-truncated");
+    const std::string path = dir + "/half.mp3";
     writeFile(path, bytes.substr(0, bytes.size() / 2));
     std::vector<std::int16_t> pcm;
     ASSERT_TRUE(decodeMp3File(path.c_str(), pcm));
     EXPECT_GT(pcm.size() / 2, 30000u);
     EXPECT_LT(pcm.size() / 2, 60000u);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Mp3Decoder, FilesWithoutMpegAudioFail) {
@@ -126,4 +129,5 @@ TEST(Mp3Decoder, FilesWithoutMpegAudioFail) {
     std::vector<std::int16_t> pcm;
     EXPECT_FALSE(decodeMp3File((dir + "/missing.mp3").c_str(), pcm));
     EXPECT_FALSE(Mp3Decoder((dir + "/missing.mp3").c_str()).ok());
+    std::filesystem::remove_all(dir);
 }
