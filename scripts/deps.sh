@@ -9,7 +9,7 @@ case "${1:-run}" in
   run) wanted=("${build[@]}" xvfb) ;;
   test) wanted=("${build[@]}" libgtest-dev libgmock-dev libbenchmark-dev
                 xvfb xdotool wmctrl openbox x11-utils x11-apps imagemagick sox) ;;
-  content) wanted=("${build[@]}" lame) ;;
+  content) wanted=("${build[@]}" lame sox) ;;
   *) echo "usage: $0 run|test|content" >&2; exit 2 ;;
 esac
 

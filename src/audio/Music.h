@@ -2,23 +2,28 @@
 // and polled once a pass for the spectrum of what is being heard.
 //
 // Each step reports its own failure in a box captioned "BASS" and the next
-// step runs all the same; with no sound at all the demo goes on silently.
+// step runs all the same. With no sound output the stream still opens and
+// plays silently against the clock, so the spectrum follows the music.
 #pragma once
 
+#include "platform/AudioDevice.h"
 #include "platform/WindowHandle.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Music {
 
 // Owner of the boxes of the later steps; set by init.
 extern platform::WindowHandle owner;
+// Non-zero while a file is open; 0 after a failed open.
+extern std::uint32_t stream;
 
 // Opens the audio output. Failure: box "BASS error".
 void init(platform::WindowHandle owner);
 
-// Opens the MP3 file at path (a "Data\\..." name). Failure: box
-// "BASS error, file not found?".
+// Opens and decodes the MP3 file at path (a "Data\\..." name). Failure (the
+// file is missing, empty or not an MP3): box "BASS error, file not found?".
 void openStream(const char* path);
 
 // Starts playback, then seeks to seconds. Failure to start: box
@@ -26,8 +31,35 @@ void openStream(const char* path);
 void playFrom(double seconds);
 
 // Fills elements 0 to 255 of the 512-float buffer with the spectrum of the
-// sound being heard now; the rest is left as it is. Returns non-zero when
-// the buffer was written.
+// sound being heard now (see SpectrumAnalyser); the rest is left as it is.
+// Before playback has started, or with nothing playing, the buffer is left
+// alone and the result is 0; otherwise the result is the bytes written
+// (1024). Past the end of the track the sound heard is silence: zeros.
+// No allocation, no lock; main thread only.
 std::uint32_t fetchSpectrum(float* buffer);
+
+// The same analysis at frame round(seconds * 44100) of the open track, for
+// rendering offline; needs no device. Result as for fetchSpectrum.
+std::uint32_t spectrumAt(double seconds, float* buffer);
+
+// The decoded track: 44.1 kHz interleaved stereo signed 16-bit, valid until
+// the next openStream or reset. Empty when no file is open.
+struct Pcm {
+    const std::int16_t* frames;
+    std::size_t frameCount;
+};
+Pcm pcm();
+
+// The byte position that playFrom seeks to: seconds * 176400, truncated,
+// in 64 bits, aligned down to a whole frame; 0 for a negative start.
+std::uint64_t bytePosition(double seconds);
+
+// The device the next init opens; null restores the platform's own. Not
+// owned; must outlive its use. For tests and capture.
+void setAudioDevice(platform::AudioDevice* device);
+
+// Closes the output and forgets the stream and the owner, as at process
+// start. The demo never calls it; tests and tools do.
+void reset();
 
 } // namespace Music

@@ -1,0 +1,77 @@
+#include "platform/SdlAudioDevice.h"
+
+#include <SDL2/SDL.h>
+
+namespace platform {
+
+SdlAudioDevice::~SdlAudioDevice() {
+    close();
+}
+
+bool SdlAudioDevice::open(AudioSource& newSource) {
+    close();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    SDL_AudioSpec wanted{};
+    wanted.freq = sampleRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = bufferFrames;
+    wanted.callback = &SdlAudioDevice::callback;
+    wanted.userdata = this;
+    SDL_AudioSpec obtained{};
+    // No changes allowed: SDL converts whatever the hardware wants.
+    deviceId = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (deviceId == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    source = &newSource;
+    latency = obtained.samples;
+    return true;
+}
+
+bool SdlAudioDevice::start() {
+    if (deviceId == 0)
+        return false;
+    SDL_PauseAudioDevice(deviceId, 0);
+    return SDL_GetAudioDeviceStatus(deviceId) == SDL_AUDIO_PLAYING;
+}
+
+void SdlAudioDevice::stop() {
+    // SDL pauses under the device lock, so no callback is running afterwards.
+    if (deviceId != 0)
+        SDL_PauseAudioDevice(deviceId, 1);
+}
+
+void SdlAudioDevice::close() {
+    if (deviceId == 0)
+        return;
+    SDL_CloseAudioDevice(deviceId);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    deviceId = 0;
+    source = nullptr;
+    latency = 0;
+}
+
+std::int64_t SdlAudioDevice::nowNanoseconds() const {
+    const Uint64 ticks = SDL_GetPerformanceCounter();
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    // Split so that ticks * 1e9 cannot overflow.
+    return static_cast<std::int64_t>((ticks / frequency) * 1000000000ull +
+                                     (ticks % frequency) * 1000000000ull / frequency);
+}
+
+void SdlAudioDevice::callback(void* self, std::uint8_t* stream, int length) {
+    auto* device = static_cast<SdlAudioDevice*>(self);
+    const std::int64_t now = device->nowNanoseconds();
+    device->source->render(reinterpret_cast<std::int16_t*>(stream),
+                           static_cast<std::size_t>(length) / 4, now);
+}
+
+AudioDevice& defaultAudioDevice() {
+    static SdlAudioDevice device;
+    return device;
+}
+
+} // namespace platform

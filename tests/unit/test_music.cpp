@@ -1,0 +1,298 @@
+#include "audio/Music.h"
+#include "audio/SpectrumAnalyser.h"
+
+#include "AudioFixtures.h"
+#include "FakeAudioDevice.h"
+#include "RecordingMessageBoxes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+platform::WindowHandle const window = reinterpret_cast<platform::WindowHandle>(0x1234);
+
+struct Spectrum {
+    float values[512];
+    Spectrum() { std::fill(values, values + 512, -7.0f); }
+    bool untouched() const {
+        return std::all_of(values, values + 512, [](float v) { return v == -7.0f; });
+    }
+    bool upperUntouched() const {
+        return std::all_of(values + 256, values + 512, [](float v) { return v == -7.0f; });
+    }
+    bool silent() const {
+        return std::all_of(values, values + 256, [](float v) { return v == 0.0f; });
+    }
+    int strongest() const {
+        return static_cast<int>(std::max_element(values, values + 256) - values);
+    }
+};
+
+// What the analyser gives for the open track at frame.
+Spectrum expectedAt(std::int64_t frame) {
+    SpectrumAnalyser analyser;
+    Spectrum s;
+    const Music::Pcm pcm = Music::pcm();
+    analyser.analyse(pcm.frames, pcm.frameCount, frame, s.values);
+    return s;
+}
+
+void expectSameSpectrum(const Spectrum& actual, const Spectrum& expected, const char* what) {
+    for (int k = 0; k < 512; ++k)
+        ASSERT_EQ(actual.values[k], expected.values[k]) << what << ", element " << k;
+}
+
+class MusicTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Music::reset();
+        Music::setAudioDevice(&device);
+    }
+    void TearDown() override {
+        Music::reset();
+        Music::setAudioDevice(nullptr);
+    }
+    // The order GLWindow::startMusic runs them in.
+    void startMusic(const std::string& path, double seconds) {
+        Music::init(window);
+        Music::openStream(path.c_str());
+        Music::playFrom(seconds);
+    }
+    std::uint32_t fetch(Spectrum& s) { return Music::fetchSpectrum(s.values); }
+
+    RecordingMessageBoxes boxes;
+    FakeAudioDevice device;
+    const std::string track = audioFixture("tone_change.mp3");
+};
+
+constexpr char initText[] = "BASS error";
+constexpr char openText[] = "BASS error, file not found?";
+constexpr char playText[] = "BASS error, can not play stream?";
+
+} // namespace
+
+TEST_F(MusicTest, EveryFailingStepShowsItsBoxAndNoStepIsSkipped) {
+    struct Case {
+        bool initFails, fileMissing, startFails;
+        std::vector<std::string> texts;
+        bool deviceStarted; // playback went to the device
+        bool sounds;        // the stream plays, on the device or the clock
+    };
+    const Case cases[] = {
+        {false, false, false, {}, true, true},
+        {true, false, false, {initText}, false, true},
+        {false, true, false, {openText, playText}, false, false},
+        {true, true, false, {initText, openText, playText}, false, false},
+        {false, false, true, {playText}, false, false},
+        // No device to fail: the stream plays against the clock.
+        {true, false, true, {initText}, false, true},
+        {false, true, true, {openText, playText}, false, false},
+        {true, true, true, {initText, openText, playText}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "init fails " << c.initFails << ", file missing "
+                                        << c.fileMissing << ", start fails " << c.startFails);
+        Music::reset();
+        boxes.boxes.clear();
+        device = FakeAudioDevice();
+        device.failOpen = c.initFails;
+        device.failStart = c.startFails;
+
+        startMusic(c.fileMissing ? audioFixture("missing.mp3") : track, 0.0);
+
+        std::vector<RecordedBox> expected;
+        for (const std::string& text : c.texts)
+            expected.push_back({window, text, "BASS", platform::MessageIcon::None});
+        EXPECT_EQ(boxes.boxes, expected);
+        EXPECT_EQ(Music::owner, window);
+        // openStream ran whatever init did, and playFrom whatever came before.
+        EXPECT_EQ(Music::stream != 0, !c.fileMissing);
+        EXPECT_EQ(Music::pcm().frameCount, c.fileMissing ? 0u : std::size_t(toneChangeFrames));
+        EXPECT_EQ(device.calls.front(), "open");
+        const bool startTried = !c.initFails && !c.fileMissing;
+        EXPECT_EQ(std::count(device.calls.begin(), device.calls.end(), "start"), startTried);
+        EXPECT_EQ(device.isStarted(), c.deviceStarted);
+
+        device.pull(1024);
+        device.advanceSeconds(0.5);
+        Spectrum s;
+        EXPECT_EQ(fetch(s), c.sounds ? 1024u : 0u);
+        EXPECT_EQ(s.untouched(), !c.sounds);
+    }
+}
+
+TEST_F(MusicTest, BytePositionsAre64BitWholeFrames) {
+    struct Case {
+        double seconds;
+        std::uint64_t bytes;
+    };
+    const Case cases[] = {
+        {0.0, 0},
+        {1.5, 264600},
+        {0.25, 44100},
+        {1.00001, 176400},        // 176401.76 bytes: down to the frame
+        {0.00001, 0},             // less than a frame
+        {24348.0, 4294987200ull}, // past 2^32: no wrap
+        {100000.0, 17640000000ull},
+        {-1.0, 0},
+        {-0.0, 0},
+        {-1e300, 0},
+        {std::nan(""), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Music::bytePosition(c.seconds), c.bytes) << c.seconds;
+    const std::uint64_t huge = Music::bytePosition(1e300);
+    EXPECT_EQ(huge % 4, 0u);
+    EXPECT_GT(huge, 1ull << 62);
+}
+
+TEST_F(MusicTest, PlaybackStartsAtTheRequestedSampleOnTheDevice) {
+    struct Case {
+        double seconds;
+        std::int64_t firstFrame; // -1: past the end, silence
+    };
+    const Case cases[] = {{0.0, 0}, {1.5, 66150}, {1.0, 44100}, {0.5, 22050}, {-3.0, 0}, {1e9, -1}};
+    for (const Case& c : cases) {
+        Music::reset();
+        startMusic(track, c.seconds);
+        const std::vector<std::int16_t> out = device.pull(100);
+        const Music::Pcm pcm = Music::pcm();
+        for (int i = 0; i < 200; ++i) {
+            const std::int16_t expected = c.firstFrame < 0 ? 0 : pcm.frames[2 * c.firstFrame + i];
+            ASSERT_EQ(out[i], expected) << c.seconds << " s, sample " << i;
+        }
+    }
+}
+
+TEST_F(MusicTest, TheSpectrumIsOfTheSoundBeingHeardNotOfTheSoundAhead) {
+    device.latency = 4096;
+    startMusic(track, 0.0);
+    ASSERT_TRUE(boxes.boxes.empty());
+    Spectrum s;
+    EXPECT_EQ(fetch(s), 0u) << "nothing pulled yet";
+    EXPECT_TRUE(s.untouched());
+
+    // The device fills its queue at once: 4096 frames given, none heard yet.
+    device.pull(4096);
+    EXPECT_EQ(fetch(s), 1024u);
+    EXPECT_TRUE(s.silent());
+    EXPECT_TRUE(s.upperUntouched());
+
+    // Pulls of 4096 until the frames given reach just past the change.
+    std::int64_t given = 4096;
+    while (given <= toneChangeFrame) {
+        device.advanceFrames(4096);
+        device.pull(4096);
+        given += 4096;
+    }
+    // The listener is 4096 frames behind, still before the change.
+    const std::int64_t heard = given - 4096;
+    ASSERT_LT(heard, toneChangeFrame);
+    Spectrum before;
+    fetch(before);
+    expectSameSpectrum(before, expectedAt(heard), "at the pull");
+    EXPECT_EQ(before.strongest(), toneChangeOldBin);
+
+    // Between pulls the listener moves on with the clock.
+    device.advanceFrames(1000);
+    Spectrum between;
+    fetch(between);
+    expectSameSpectrum(between, expectedAt(heard + 1000), "between pulls");
+
+    device.advanceFrames(3096);
+    Spectrum after;
+    fetch(after);
+    expectSameSpectrum(after, expectedAt(given), "all heard");
+    EXPECT_EQ(after.strongest(), toneChangeNewBin);
+
+    // A stalled device: the listener never gets past what it was given.
+    device.advanceSeconds(5.0);
+    Spectrum stalled;
+    fetch(stalled);
+    expectSameSpectrum(stalled, expectedAt(given), "stalled");
+}
+
+TEST_F(MusicTest, PastTheEndOfTheTrackTheSpectrumIsSilence) {
+    startMusic(track, 0.0);
+    for (std::int64_t given = 0; given < toneChangeFrames + 4096; given += 1024) {
+        device.pull(1024);
+        device.advanceFrames(1024);
+    }
+    Spectrum s;
+    EXPECT_EQ(fetch(s), 1024u);
+    EXPECT_TRUE(s.silent());
+    EXPECT_TRUE(s.upperUntouched());
+}
+
+TEST_F(MusicTest, WithoutADeviceTheTrackPlaysAgainstTheClock) {
+    device.failOpen = true;
+    Music::init(window);
+    Music::openStream(track.c_str());
+    Spectrum s;
+    EXPECT_EQ(fetch(s), 0u) << "not playing yet";
+    EXPECT_TRUE(s.untouched());
+
+    Music::playFrom(0.0);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    device.advanceSeconds(0.5);
+    fetch(s);
+    expectSameSpectrum(s, expectedAt(22050), "0.5 s");
+    EXPECT_EQ(s.strongest(), toneChangeOldBin);
+    device.advanceSeconds(0.75);
+    fetch(s);
+    expectSameSpectrum(s, expectedAt(55125), "1.25 s");
+    EXPECT_EQ(s.strongest(), toneChangeNewBin);
+    device.advanceSeconds(10.0);
+    Spectrum ended;
+    fetch(ended);
+    EXPECT_TRUE(ended.silent());
+
+    // A start other than 0 counts from there.
+    Music::playFrom(1.5);
+    Spectrum late;
+    fetch(late);
+    expectSameSpectrum(late, expectedAt(66150), "from 1.5 s");
+}
+
+TEST_F(MusicTest, SpectrumAtAnalysesAnyMomentWithoutADevice) {
+    Spectrum s;
+    EXPECT_EQ(Music::spectrumAt(0.5, s.values), 0u) << "no track open";
+    EXPECT_TRUE(s.untouched());
+
+    Music::openStream(track.c_str()); // no init: no device at all
+    ASSERT_TRUE(boxes.boxes.empty());
+    struct Case {
+        double seconds;
+        std::int64_t frame;
+    };
+    const Case cases[] = {{0.5, 22050},     {1.25, 55125},  {0.0, 0},        {1.0 / 44100, 1},
+                          {0.7 / 44100, 1}, {-2.0, -88200}, {100.0, 4410000}};
+    for (const Case& c : cases) {
+        Spectrum at;
+        EXPECT_EQ(Music::spectrumAt(c.seconds, at.values), 1024u);
+        expectSameSpectrum(at, expectedAt(c.frame), "spectrumAt");
+        EXPECT_TRUE(at.upperUntouched());
+    }
+    Spectrum far;
+    Music::spectrumAt(1e300, far.values);
+    EXPECT_TRUE(far.silent());
+    Music::spectrumAt(std::nan(""), far.values);
+    EXPECT_TRUE(far.silent());
+}
+
+TEST_F(MusicTest, AFailedOpenForgetsTheEarlierTrack) {
+    startMusic(track, 0.0);
+    ASSERT_EQ(Music::pcm().frameCount, std::size_t(toneChangeFrames));
+    Music::openStream(audioFixture("missing.mp3").c_str());
+    EXPECT_EQ(Music::stream, 0u);
+    EXPECT_EQ(Music::pcm().frameCount, 0u);
+    EXPECT_FALSE(device.isStarted());
+    Spectrum s;
+    EXPECT_EQ(fetch(s), 0u);
+    EXPECT_TRUE(s.untouched());
+}

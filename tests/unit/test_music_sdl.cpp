@@ -1,0 +1,181 @@
+// The music module on SDL's real audio path, with the drivers that need no
+// sound card: "disk" writes what the device is given to a file, "dummy"
+// consumes it in real time, and an unknown driver is a machine without sound.
+#include "audio/Music.h"
+
+#include "AudioFixtures.h"
+#include "RecordingMessageBoxes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void pause(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// Sets the SDL audio environment for one test and starts from a clean module.
+class SdlAudio {
+  public:
+    explicit SdlAudio(const char* driver) {
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        Music::reset();
+        Music::setAudioDevice(nullptr);
+    }
+    ~SdlAudio() {
+        Music::reset();
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+        unsetenv("SDL_DISKAUDIODELAY");
+    }
+};
+
+void startMusic(const std::string& path) {
+    Music::init(nullptr);
+    Music::openStream(path.c_str());
+    Music::playFrom(0.0);
+}
+
+std::vector<std::int16_t> readSamples(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+// Where the track starts in what the device wrote: a whole number of the
+// device's buffers in (it wrote silence while paused), or -1.
+std::int64_t trackStart(const std::vector<std::int16_t>& written, const Music::Pcm& pcm) {
+    const std::size_t probe = 2 * 2048;
+    for (std::size_t at = 0; at + 2 * pcm.frameCount <= written.size(); at += 2 * 1024)
+        if (std::equal(pcm.frames, pcm.frames + probe, written.begin() + at))
+            return static_cast<std::int64_t>(at);
+    return -1;
+}
+
+struct Reading {
+    double seconds; // since playFrom
+    bool written;
+    float oldTone, newTone;
+};
+
+} // namespace
+
+TEST(MusicOnSdl, TheDeviceIsGivenExactlyTheDecodedSamples) {
+    SdlAudio audio("disk");
+    const std::string dir = scratchDir("music-disk");
+    const std::string output = dir + "/device.raw";
+    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1); // 1 ms a buffer instead of real time
+    RecordingMessageBoxes boxes;
+    startMusic(audioFixture("tone_change.mp3"));
+    ASSERT_TRUE(boxes.boxes.empty());
+    // A copy: the module forgets its track when the device is closed below.
+    const std::vector<std::int16_t> track(Music::pcm().frames,
+                                          Music::pcm().frames + 2 * Music::pcm().frameCount);
+    const Music::Pcm pcm{track.data(), track.size() / 2};
+    ASSERT_EQ(pcm.frameCount, std::size_t(toneChangeFrames));
+
+    // Wait until the whole track and a few buffers after it are on disk.
+    const Clock::time_point start = Clock::now();
+    for (;;) {
+        const std::vector<std::int16_t> written = readSamples(output);
+        const std::int64_t at = trackStart(written, pcm);
+        if (at >= 0 && written.size() >= at + 2 * (pcm.frameCount + 8 * 1024))
+            break;
+        ASSERT_LT(secondsSince(start), 30.0) << "the disk driver stopped writing";
+        pause(20);
+    }
+    Music::reset(); // closes the device and its file
+
+    const std::vector<std::int16_t> written = readSamples(output);
+    const std::int64_t at = trackStart(written, pcm);
+    ASSERT_GE(at, 0);
+    const auto trackEnd = written.begin() + at + 2 * pcm.frameCount;
+    EXPECT_TRUE(std::all_of(written.begin(), written.begin() + at, [](int s) { return s == 0; }));
+    EXPECT_TRUE(std::equal(pcm.frames, pcm.frames + 2 * pcm.frameCount, written.begin() + at));
+    EXPECT_TRUE(std::all_of(trackEnd, written.end(), [](int s) { return s == 0; }));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(MusicOnSdl, TheSpectrumFollowsTheToneAsItIsPlayed) {
+    SdlAudio audio("dummy");
+    RecordingMessageBoxes boxes;
+    startMusic(audioFixture("tone_change.mp3"));
+    const Clock::time_point start = Clock::now();
+    ASSERT_TRUE(boxes.boxes.empty());
+
+    // Poll as the main loop would until the new tone has shown and then the
+    // silence after the track, or give up long after the track's 2 s.
+    std::vector<Reading> readings;
+    bool sawNew = false, sawSilenceAfterNew = false;
+    while (!sawSilenceAfterNew && secondsSince(start) < 15.0) {
+        float spectrum[512] = {};
+        const double seconds = secondsSince(start);
+        const bool written = Music::fetchSpectrum(spectrum) != 0;
+        const Reading r{seconds, written, spectrum[toneChangeOldBin], spectrum[toneChangeNewBin]};
+        readings.push_back(r);
+        sawNew = sawNew || r.newTone > 0.2f;
+        sawSilenceAfterNew = sawNew && written &&
+                             std::all_of(spectrum, spectrum + 256, [](float v) { return v == 0; });
+        pause(5);
+    }
+    ASSERT_TRUE(sawNew) << "the new tone never showed";
+    EXPECT_TRUE(sawSilenceAfterNew) << "the end of the track never showed";
+
+    bool newShown = false;
+    for (const Reading& r : readings) {
+        // The tone changes 1 s into the track: earlier fetches, with room for
+        // the driver's timing, hear only the old tone.
+        if (r.seconds < 0.9) {
+            EXPECT_LT(r.newTone, 0.05f) << r.seconds << " s";
+        }
+        // Once the new tone is heard the old one never comes back.
+        if (newShown) {
+            EXPECT_LT(r.oldTone, 0.05f) << r.seconds << " s";
+        }
+        newShown = newShown || r.newTone > 0.2f;
+    }
+    EXPECT_TRUE(std::any_of(readings.begin(), readings.end(),
+                            [](const Reading& r) { return r.written && r.oldTone > 0.2f; }));
+}
+
+TEST(MusicOnSdl, WithoutASoundDeviceOnlyInitFailsAndTheTrackPlaysOnTheClock) {
+    SdlAudio audio("no-such-driver");
+    RecordingMessageBoxes boxes;
+    Music::init(nullptr);
+    Music::openStream(audioFixture("tone_change.mp3").c_str());
+    Music::playFrom(0.9); // 0.1 s before the change
+    const std::vector<RecordedBox> expected = {
+        {nullptr, "BASS error", "BASS", platform::MessageIcon::None}};
+    EXPECT_EQ(boxes.boxes, expected);
+
+    const Clock::time_point start = Clock::now();
+    float spectrum[512] = {};
+    ASSERT_EQ(Music::fetchSpectrum(spectrum), 1024u);
+    EXPECT_GT(spectrum[toneChangeOldBin], 0.2f);
+    while (spectrum[toneChangeNewBin] < 0.2f && secondsSince(start) < 10.0) {
+        pause(10);
+        Music::fetchSpectrum(spectrum);
+    }
+    EXPECT_GT(spectrum[toneChangeNewBin], 0.2f) << "the clock did not move the track on";
+}
