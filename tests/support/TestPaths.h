@@ -6,7 +6,8 @@
 // The repository root (PALOVIRE_SOURCE_DIR, set by ctest).
 std::string sourceDir();
 
-// A fresh, empty folder for one test; removed and made anew on each call.
+// A fresh, empty folder for one test; made anew on each call and removed
+// when the test program ends.
 std::string scratchDir(const std::string& name);
 
 // Writes bytes to a file, creating or replacing it.
