@@ -437,8 +437,8 @@ struct Chord {
     bool minor;
 };
 
-constexpr Chord Dm{38, true}, Bb{46, false}, F{41, false}, C{48, false}, Em{40, true},
-    Cg{48, false}, G{43, false}, D{50, false}, Am{45, true};
+constexpr Chord Dm{38, true}, Bb{46, false}, F{41, false}, C{48, false}, Em{40, true}, G{43, false},
+    D{50, false};
 
 // The bass note, kept between F2 and E3 so that it stays out of element 0.
 int bassNote(const Chord& c) {
@@ -558,8 +558,8 @@ class Song {
 
 void compose(Song& song) {
     const std::vector<Chord> home = {Dm, Bb, F, C};
-    const std::vector<Chord> lifted = {Em, Cg, G, D};
-    const std::vector<Chord> anthem = {F, C, Dm, Bb};
+    const std::vector<Chord> lifted = {Em, C, G, D};
+    const std::vector<Chord> anthem = {F, C, Dm, Bb}; // the outro's turn home
     std::vector<Note> tune = theme();
 
     // Intro, beats 0-19 under the logo: kick on every beat from the start.
@@ -582,7 +582,7 @@ void compose(Song& song) {
     song.stabs(20, 11, home, 0.055);
     song.pads(20, 11, home, 0.05, 2500);
     song.lead(20, tune, 0.11, 0, 8);
-    song.lead(52, tune, 0.11, 12, 3);
+    song.lead(52, tune, 0.08, 12, 3);
     song.snareRoll(64, 2, 0.4);
     riser(song.music, beatTime(60), beatTime(66), 0.12);
     supersaw(song.music, beatTime(64), 2 * beat, 79, 0.09, 6000, 0.01, 0.2, 7, 0.22, 0.3);
@@ -609,18 +609,18 @@ void compose(Song& song) {
 
     // Cards, beats 92-155: a breakdown on piano and pads, then the last chorus.
     crash(song.drums, beatTime(92), 0.3);
-    song.pads(92, 8, anthem, 0.07, 1800);
+    song.pads(92, 8, home, 0.08, 1800);
     for (int bar = 0; bar < 8; ++bar) {
-        const Chord& chord = anthem[bar % 4];
+        const Chord& chord = home[bar % 4];
         for (int n : voicing(chord, 57))
-            piano(song.music, beatTime(92 + bar * 4), 3.8 * beat, n, 0.05);
+            piano(song.music, beatTime(92 + bar * 4), 3.8 * beat, n, 0.065);
         piano(song.music, beatTime(92 + bar * 4), 3.8 * beat, chord.root, 0.06);
         for (int half = 1; half < 4; ++half)
             for (int n : voicing(chord, 57))
                 piano(song.music, beatTime(92 + bar * 4 + half), 0.9 * beat, n, 0.025);
     }
     for (const Note& n : tune)
-        piano(song.music, beatTime(92 + n.at), n.length * beat, n.pitch, 0.085);
+        piano(song.music, beatTime(92 + n.at), n.length * beat, n.pitch, 0.12);
     for (int b = 108; b < 124; b += 2)
         hat(song.drums, beatTime(b + 0.5), true, 0.1);
     song.snareRoll(120, 4, 0.38);
@@ -707,8 +707,8 @@ Pcm mixdown(Song& song) {
                    duck[i] * (1.6 * song.low.r[i] + 1.4 * (song.music.r[i] + wet.r[i]) +
                               1.3 * song.echoes.r[i]) +
                    duckLight[i] * 1.2 * song.drums.r[i];
-        l = softClip(l * fade) * 0.93;
-        r = softClip(r * fade) * 0.93;
+        l = softClip(l * fade) * 0.86;
+        r = softClip(r * fade) * 0.86;
         pcm.samples[2 * i] = static_cast<std::int16_t>(std::lround(l * 32767));
         pcm.samples[2 * i + 1] = static_cast<std::int16_t>(std::lround(r * 32767));
     }
@@ -792,7 +792,8 @@ bool readMp3(const char* path, Pcm& pcm) {
         int status = mpg123_read(handle, buffer, sizeof buffer, &done);
         std::size_t old = pcm.samples.size();
         pcm.samples.resize(old + done / 2);
-        std::memcpy(pcm.samples.data() + old, buffer, done / 2 * 2);
+        if (done >= 2)
+            std::memcpy(pcm.samples.data() + old, buffer, done / 2 * 2);
         if (status == MPG123_DONE)
             break;
         if (status != MPG123_OK && status != MPG123_NEW_FORMAT)
