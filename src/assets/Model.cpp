@@ -60,8 +60,12 @@ void Mesh::computeNormals() {
     for (int i = 0; i < vertexCount; ++i) {
         float* n = normals + 3 * i;
         double length = std::sqrt(double(n[0]) * n[0] + double(n[1]) * n[1] + double(n[2]) * n[2]);
-        // Zero, or not finite from wild positions: no direction to give, and no NaN.
-        double scale = length > 0.0 && std::isfinite(length) ? 1.0 / length : 0.0;
+        if (!(length > 0.0 && std::isfinite(length))) {
+            // No face, or positions too wild to sum: no direction to give, and no NaN.
+            n[0] = n[1] = n[2] = 0.0f;
+            continue;
+        }
+        double scale = 1.0 / length;
         n[0] = float(n[0] * scale);
         n[1] = float(n[1] * scale);
         n[2] = float(n[2] * scale);

@@ -168,19 +168,27 @@ TEST_F(ModelFile, AcceptsWhatTheFormatAllows) {
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
-TEST_F(ModelFile, GivesZeroNormalsWhereThereIsNoFace) {
-    // Vertex 3 is used by no triangle; the second triangle has no area.
-    std::vector<float> vertices = kTriangle;
-    vertices.insert(vertices.end(), {5, 5, 5, 0, 0});
-    auto model = load(EbrBytes().i32(2).mesh(vertices, {0, 1, 2}).mesh(kTriangle, {1, 1, 1}));
-    ASSERT_EQ(model->meshCount, 2);
+TEST_F(ModelFile, GivesZeroNormalsWhereThereIsNoDirection) {
+    // Mesh 0: vertex 3 is used by no triangle. Mesh 1: a triangle with no
+    // area. Mesh 2: a face so large its normal overflows. Mesh 3: NaN.
+    std::vector<float> unused = kTriangle;
+    unused.insert(unused.end(), {5, 5, 5, 0, 0});
+    float nan = std::nanf("");
+    auto model = load(EbrBytes()
+                          .i32(4)
+                          .mesh(unused, {0, 1, 2})
+                          .mesh(kTriangle, {1, 1, 1})
+                          .mesh({0, 0, 0, 0, 0, 1e30f, 0, 0, 0, 0, 0, 1e30f, 0, 0, 0}, {0, 1, 2})
+                          .mesh({0, 0, 0, 0, 0, nan, 0, 0, 0, 0, 0, 1, 0, 0, 0}, {0, 1, 2}));
+    ASSERT_EQ(model->meshCount, 4);
     expectNormal(*model->meshes[0], 3, {0, 0, 0});
-    for (int i = 0; i < 3; ++i) {
-        Vec3 n = normalOf(*model->meshes[1], i);
-        EXPECT_EQ(n.x, 0);
-        EXPECT_EQ(n.y, 0);
-        EXPECT_EQ(n.z, 0);
-    }
+    for (int m = 1; m < 4; ++m)
+        for (int i = 0; i < 3; ++i) {
+            Vec3 n = normalOf(*model->meshes[m], i);
+            EXPECT_EQ(n.x, 0) << "mesh " << m << " vertex " << i;
+            EXPECT_EQ(n.y, 0) << "mesh " << m << " vertex " << i;
+            EXPECT_EQ(n.z, 0) << "mesh " << m << " vertex " << i;
+        }
 }
 
 TEST_F(ModelFile, RefusesDamagedFilesWithABoxAndAnEmptyModel) {
