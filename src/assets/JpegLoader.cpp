@@ -17,7 +17,7 @@ namespace {
 
 // A progressive file can hold thousands of tiny scans, each one a pass over
 // the whole picture; no real file needs more than a few dozen.
-constexpr int kMaxScans = 1000;
+constexpr int kMaxScans = 500;
 
 // libjpeg hands us at most a couple of rows per call; asking for a few more
 // costs nothing.
