@@ -109,7 +109,7 @@ TEST(MainLoop, ASceneRendersIntoTheOffscreenTargetThenTheWindow) {
     f.pass(7.0f);
     f.system.calls.clear();
     f.pass(7.5f);
-    EXPECT_EQ(f.system.calls, (std::vector<std::string>{"makeCurrent", "makeCurrent"}));
+    EXPECT_EQ(f.system.calls, (std::vector<std::string>{"makeCurrent(shared)", "makeCurrent"}));
 }
 
 TEST(Demo, AWindowThatFailsEndsWithOneAndStartsNothing) {
