@@ -4,6 +4,7 @@
 #include "app/MainLoop.h"
 #include "app/SceneTimeline.h"
 #include "app/Timer.h"
+#include "assets/Texture.h"
 #include "gl/GLWindow.h"
 
 #include <cstdio>
@@ -60,13 +61,15 @@ int runDemo(platform::WindowSystem& windowSystem, platform::Counter& counter,
     double musicStarted = loadClock.now();
 
     float spectrum[512] = {}; // silence until the first fetch writes it
+    Texture bottomBar("Data\\bottom.png");
+    Texture topBar("Data\\top.png");
     SceneTimeline timeline;
     Timer timer(counter);
     if (stats)
         stats->setLoadingSeconds(timer.startTime - musicStarted);
 
     if (!windowSystem.escapePressed()) {
-        MainLoop loop(window, timeline, spectrum);
+        MainLoop loop(window, timeline, spectrum, topBar, bottomBar);
         runPasses(window, loop, timer, stats.get(), startedAt);
     }
     if (stats)
