@@ -1,6 +1,9 @@
 #include "app/SceneTimeline.h"
 
 #include "scenes/EmptyScene.h"
+#include "scenes/SyncLogScene.h"
+#include "scenes/TwirlScene.h"
+#include "scenes/WaveScene.h"
 
 namespace {
 
@@ -14,11 +17,11 @@ const float scheduledTimes[SceneTimeline::slotCount + 1] = {7.0f,    0.0f,  7.0f
 SceneTimeline::SceneTimeline() {
     allocate();
     store(0, new EmptyScene); // logo overlay
-    store(1, new EmptyScene); // sync logger, never rendered
+    store(1, new SyncLogScene);
     store(2, new EmptyScene); // flash
-    store(3, new EmptyScene); // wave
+    store(3, new WaveScene);
     store(4, new EmptyScene); // flash
-    store(5, new EmptyScene); // twirl
+    store(5, new TwirlScene);
     store(6, new EmptyScene); // flash
     store(7, new EmptyScene); // greetings card
     store(8, new EmptyScene); // credits card
