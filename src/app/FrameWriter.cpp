@@ -4,9 +4,10 @@
 
 namespace {
 
-// Frames compress to a few percent of their size with fast settings; deeper
-// searches cost more time than they save bytes (see bench/capture_speed.sh).
-constexpr int compression = 3;
+// Encoding is the slowest step of a capture. zlib's fastest level with
+// per-row filters makes files a few percent larger than its default level in
+// half the time (bench_capture); filtering earns its time back in size.
+constexpr int compression = 1;
 
 } // namespace
 
