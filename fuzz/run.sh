@@ -12,6 +12,7 @@ shift
 targets=("$@")
 [[ ${#targets[@]} -gt 0 ]] || targets=(fuzz_ebr fuzz_jpeg fuzz_png)
 
+scripts/deps.sh fuzz
 build=build-fuzz
 out=$build/fuzz
 CC=clang CXX=clang++ cmake -S . -B $build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPALOVIRE_FUZZ=ON \
