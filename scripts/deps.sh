@@ -3,12 +3,12 @@
 # Usage: scripts/deps.sh run|test|content|fuzz
 set -euo pipefail
 
-build=(cmake g++ make pkg-config libsdl2-dev libmpg123-dev libkissfft-dev libpng-dev
+build=(cmake g++ make pkg-config libsdl2-dev libmpg123-dev libkissfft-dev libpng-dev zlib1g-dev
        libjpeg62-turbo-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0)
 case "${1:-run}" in
-  run) wanted=("${build[@]}" xvfb) ;;
+  run) wanted=("${build[@]}" xvfb ffmpeg) ;;
   test) wanted=("${build[@]}" libgtest-dev libgmock-dev libbenchmark-dev
-                xvfb xdotool wmctrl openbox x11-utils x11-apps imagemagick sox) ;;
+                xvfb xdotool wmctrl openbox x11-utils x11-apps imagemagick sox ffmpeg) ;;
   content) wanted=("${build[@]}" lame sox) ;;
   fuzz) wanted=("${build[@]}" clang libclang-rt-14-dev) ;;
   *) echo "usage: $0 run|test|content|fuzz" >&2; exit 2 ;;

@@ -1,9 +1,11 @@
 #include "app/Demo.h"
 
+#include "app/Capture.h"
 #include "app/FrameStats.h"
 #include "app/MainLoop.h"
 #include "app/SceneTimeline.h"
 #include "app/Timer.h"
+#include "assets/Texture.h"
 #include "gl/GLWindow.h"
 
 #include <cstdio>
@@ -12,6 +14,8 @@
 namespace {
 
 const char* const soundtrack = "Data\\happyhc.mp3";
+constexpr int width = 800;
+constexpr int height = 600;
 
 double secondsNow(platform::Counter& counter) {
     return static_cast<double>(counter.now()) / static_cast<double>(counter.frequency());
@@ -46,8 +50,12 @@ void runPasses(GLWindow& window, MainLoop& loop, Timer& timer, FrameStats* stats
 
 int runDemo(platform::WindowSystem& windowSystem, platform::Counter& counter,
             const Options& options) {
+    const bool capture = options.captureDir != nullptr;
+    if (capture && !prepareCapture(options))
+        return 1;
     double startedAt = options.stats ? secondsNow(counter) : 0.0;
-    GLWindow window(windowSystem, 800, 600, 32, options.fullscreen, "Palovire Demo");
+    GLWindow window(windowSystem, width, height, 32, options.fullscreen && !capture,
+                    "Palovire Demo");
     if (!window.ready)
         return 1;
 
@@ -60,16 +68,22 @@ int runDemo(platform::WindowSystem& windowSystem, platform::Counter& counter,
     double musicStarted = loadClock.now();
 
     float spectrum[512] = {}; // silence until the first fetch writes it
+    Texture bottomBar("Data\\bottom.png");
+    Texture topBar("Data\\top.png");
     SceneTimeline timeline;
     Timer timer(counter);
     if (stats)
         stats->setLoadingSeconds(timer.startTime - musicStarted);
 
-    if (!windowSystem.escapePressed()) {
-        MainLoop loop(window, timeline, spectrum);
+    int result = 0;
+    if (capture) {
+        MainLoop loop(window, timeline, spectrum, topBar, bottomBar);
+        result = runCapture(loop, options, width, height, counter, stats.get());
+    } else if (!windowSystem.escapePressed()) {
+        MainLoop loop(window, timeline, spectrum, topBar, bottomBar);
         runPasses(window, loop, timer, stats.get(), startedAt);
     }
     if (stats)
         stats->print(stdout);
-    return 0;
+    return result;
 }

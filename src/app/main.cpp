@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
     case ParseResult::Run:
         break;
     }
-    platform::SdlWindowSystem windowSystem;
+    platform::SdlWindowSystem windowSystem(options.captureDir
+                                               ? platform::SdlWindowSystem::Video::Offscreen
+                                               : platform::SdlWindowSystem::Video::Display);
     return runDemo(windowSystem, platform::systemCounter(), options);
 }

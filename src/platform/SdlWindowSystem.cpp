@@ -33,7 +33,7 @@ int SDLCALL escapeWatcher(void* self, SDL_Event* event) {
 }
 } // namespace
 
-SdlWindowSystem::SdlWindowSystem() = default;
+SdlWindowSystem::SdlWindowSystem(Video chosenVideo) : video(chosenVideo) {}
 
 SdlWindowSystem::~SdlWindowSystem() {
     if (videoStarted) {
@@ -43,6 +43,8 @@ SdlWindowSystem::~SdlWindowSystem() {
 }
 
 bool SdlWindowSystem::registerClass(const char*, WindowProc proc) {
+    if (video == Video::Offscreen)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
     videoStarted = true;

@@ -11,6 +11,8 @@
 // - Close, and SDL's quit request (a signal, the session ending), arrive as
 //   Close; default handling of Close hides the window and sends Destroy, but
 //   the SDL window itself lives until destroyWindow.
+// - Offscreen (capture): SDL's "offscreen" video driver, whatever
+//   SDL_VIDEODRIVER says; windows are never on a screen and need no display.
 #pragma once
 
 #include "platform/WindowSystem.h"
@@ -19,7 +21,12 @@ namespace platform {
 
 class SdlWindowSystem : public WindowSystem {
   public:
-    SdlWindowSystem();
+    enum class Video {
+        Display,   // the driver SDL picks (X11, Wayland, or as SDL_VIDEODRIVER says)
+        Offscreen, // no display at all; GL through EGL
+    };
+
+    explicit SdlWindowSystem(Video video = Video::Display);
     ~SdlWindowSystem() override;
 
     bool registerClass(const char* className, WindowProc proc) override;
@@ -49,6 +56,7 @@ class SdlWindowSystem : public WindowSystem {
     bool takePending(WindowMessage& message);
     void pushPending(MessageKind kind);
 
+    Video video;
     WindowProc windowProc = nullptr;
     bool videoStarted = false;
     bool haveFullscreenMode = false;

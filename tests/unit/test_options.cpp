@@ -70,3 +70,97 @@ TEST(Options, UnknownOptionIsAUsageErrorOnStandardError) {
     EXPECT_NE(parsed.err.find("Usage:"), std::string::npos);
     EXPECT_TRUE(parsed.out.empty());
 }
+
+TEST(Options, CaptureOptionsThatRun) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* dir;
+        int fps;
+        double from, to;
+        long first, end; // frames written: first up to, not including, end
+    } cases[] = {
+        {{"--capture", "out"}, "out", 60, 0, 54.5, 0, 3270},
+        {{"--capture", "out", "--fps", "30"}, "out", 30, 0, 54.5, 0, 1635},
+        {{"--fps", "25", "--capture", "x/y", "--from", "7", "--to", "8"},
+         "x/y",
+         25,
+         7,
+         8,
+         175,
+         200},
+        {{"--capture", "d", "--from", "0.1", "--to", "0.2", "--fps", "30"},
+         "d",
+         30,
+         0.1,
+         0.2,
+         3,
+         6},
+        {{"--capture", "d", "--from", "1.001", "--to", "1.02"}, "d", 60, 1.001, 1.02, 61, 62},
+        {{"--capture", "d", "--to", "54.5", "--fps", "1000"}, "d", 1000, 0, 54.5, 0, 54500},
+        {{"--capture", "d", "--from", "54.49", "--fps", "1"}, "d", 1, 54.49, 54.5, 55, 55},
+    };
+    for (const Case& c : cases) {
+        Parsed parsed = parse(c.args);
+        SCOPED_TRACE(c.args.size() > 2 ? c.args[2] : c.args[0]);
+        if (c.first == c.end) { // no whole frame inside the range: refused
+            EXPECT_EQ(parsed.result, ParseResult::ExitUsage);
+            EXPECT_NE(parsed.err.find("no frame"), std::string::npos) << parsed.err;
+            continue;
+        }
+        ASSERT_EQ(parsed.result, ParseResult::Run) << parsed.err;
+        EXPECT_STREQ(parsed.options.captureDir, c.dir);
+        EXPECT_EQ(parsed.options.fps, c.fps);
+        EXPECT_DOUBLE_EQ(parsed.options.from, c.from);
+        EXPECT_DOUBLE_EQ(parsed.options.to, c.to);
+        FrameRange range = captureFrames(parsed.options);
+        EXPECT_EQ(range.first, c.first);
+        EXPECT_EQ(range.end, c.end);
+        EXPECT_TRUE(parsed.err.empty());
+    }
+}
+
+TEST(Options, BadCaptureOptionsAreUsageErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--capture"}, "--capture needs a folder"},
+        {{"--capture", ""}, "--capture needs a folder"},
+        {{"--capture", "d", "--fps"}, "--fps needs a whole number"},
+        {{"--capture", "d", "--fps", "0"}, "--fps needs a whole number"},
+        {{"--capture", "d", "--fps", "-5"}, "--fps needs a whole number"},
+        {{"--capture", "d", "--fps", "1001"}, "--fps needs a whole number"},
+        {{"--capture", "d", "--fps", "29.97"}, "--fps needs a whole number"},
+        {{"--capture", "d", "--fps", "60x"}, "--fps needs a whole number"},
+        {{"--capture", "d", "--fps", "99999999999999999999"}, "--fps needs a whole number"},
+        {{"--capture", "d", "--from", "abc"}, "--from needs a number of seconds"},
+        {{"--capture", "d", "--from", "nan"}, "--from needs a number of seconds"},
+        {{"--capture", "d", "--to", "inf"}, "--to needs a number of seconds"},
+        {{"--capture", "d", "--to", ""}, "--to needs a number of seconds"},
+        {{"--capture", "d", "--to"}, "--to needs a number of seconds"},
+        {{"--capture", "d", "--from", "5", "--to", "4"}, "0 <= --from < --to <= 54.5"},
+        {{"--capture", "d", "--from", "5", "--to", "5"}, "0 <= --from < --to <= 54.5"},
+        {{"--capture", "d", "--from", "-1"}, "0 <= --from < --to <= 54.5"},
+        {{"--capture", "d", "--to", "54.6"}, "0 <= --from < --to <= 54.5"},
+        {{"--capture", "d", "--from", "1.001", "--to", "1.01"}, "no frame at 60 fps"},
+        {{"--fps", "30"}, "go with --capture"},
+        {{"--from", "3", "--windowed"}, "go with --capture"},
+    };
+    for (const Case& c : cases) {
+        Parsed parsed = parse(c.args);
+        std::string line;
+        for (const std::string& arg : c.args)
+            line += arg + " ";
+        SCOPED_TRACE(line);
+        EXPECT_EQ(parsed.result, ParseResult::ExitUsage);
+        EXPECT_NE(parsed.err.find(c.message), std::string::npos) << parsed.err;
+        EXPECT_NE(parsed.err.find("Usage:"), std::string::npos);
+        EXPECT_TRUE(parsed.out.empty());
+    }
+}
+
+TEST(Options, HelpNamesTheCaptureOptions) {
+    Parsed parsed = parse({"--help"});
+    for (const char* option : {"--capture DIR", "--fps N", "--from SECONDS", "--to SECONDS"})
+        EXPECT_NE(parsed.out.find(option), std::string::npos) << option;
+}

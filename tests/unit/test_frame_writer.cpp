@@ -1,0 +1,73 @@
+#include "app/FrameWriter.h"
+#include "assets/PngTexture.h"
+
+#include "TestPaths.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+namespace {
+
+std::vector<unsigned char> readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Writes frames 5 to 14, each filled with its own number, bottom row marked.
+void writeFrames(FrameWriter& writer) {
+    for (long index = 5; index < 15; ++index) {
+        unsigned char* pixels = writer.acquire();
+        std::memset(pixels, static_cast<int>(index), 8 * 6 * 3);
+        pixels[0] = 255; // bottom-left pixel, red channel
+        writer.submit(index);
+    }
+}
+
+} // namespace
+
+TEST(FrameWriter, NumberedFramesTopRowFirstWhetherThreadedOrNot) {
+    std::string threadedDir = scratchDir("frames-threaded");
+    std::string directDir = scratchDir("frames-direct");
+    {
+        FrameWriter threaded(threadedDir, 8, 6, 2, true);
+        FrameWriter direct(directDir, 8, 6, 1, false);
+        writeFrames(threaded);
+        writeFrames(direct);
+        EXPECT_TRUE(threaded.finish());
+        EXPECT_TRUE(direct.finish());
+    }
+    for (long index = 5; index < 15; ++index) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame%06ld.png", index);
+        auto a = readBytes(threadedDir + name);
+        ASSERT_FALSE(a.empty()) << name;
+        EXPECT_EQ(a, readBytes(directDir + name)) << name;
+        PngImage image;
+        std::FILE* file = std::fopen((threadedDir + name).c_str(), "rb");
+        ASSERT_TRUE(file && decodePng(file, image));
+        std::fclose(file);
+        ASSERT_EQ(image.pixels.size(), 8u * 6 * 3);
+        EXPECT_EQ(image.pixels[1], index);
+        EXPECT_EQ(image.pixels[(5 * 8) * 3], 255); // bottom-left is in the last row
+    }
+    size_t files = 0;
+    for (auto& entry : std::filesystem::directory_iterator(threadedDir)) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 10u);
+}
+
+TEST(FrameWriter, AFrameThatCannotBeWrittenIsReported) {
+    std::string dir = scratchDir("frames-gone") + "/missing";
+    FrameWriter writer(dir, 4, 4, 2, true);
+    for (long index = 0; index < 3; ++index) {
+        writer.acquire();
+        writer.submit(index);
+    }
+    EXPECT_FALSE(writer.finish());
+    EXPECT_EQ(writer.failedPath(), dir + "/frame000000.png");
+}
