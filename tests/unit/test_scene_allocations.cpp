@@ -32,6 +32,17 @@ void* operator new[](std::size_t size) {
     return operator new(size);
 }
 
+// The nothrow forms too, so that every allocation and release in the
+// program goes through this one malloc and free pair.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++allocations;
+    return std::malloc(size ? size : 1);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+
 void operator delete(void* p) noexcept {
     std::free(p);
 }
