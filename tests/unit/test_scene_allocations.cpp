@@ -32,6 +32,16 @@ void* operator new[](std::size_t size) {
     return operator new(size);
 }
 
+// The nothrow forms too, so that every block this file frees is one it allocated.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++allocations;
+    return std::malloc(size ? size : 1);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+
 void operator delete(void* p) noexcept {
     std::free(p);
 }
