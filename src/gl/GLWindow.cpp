@@ -205,6 +205,15 @@ void GLWindow::createAttachments() {
     framebuffer.glBindRenderbuffer(GL_RENDERBUFFER, 0);
 }
 
+// The p-buffer's texture as colour and its renderbuffer as depth of the
+// framebuffer bound in the current context.
+void GLWindow::attachPbufferImages() {
+    framebuffer.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                       pbufferTexture, 0);
+    framebuffer.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                          pbufferDepth);
+}
+
 // Whether the GL renders into this pair of attachments: asked of a throwaway
 // framebuffer in the window's context, since the p-buffer's context does not
 // exist yet and framebuffer objects are not shared.
@@ -212,10 +221,7 @@ bool GLWindow::attachmentsComplete() {
     GLuint probe = 0;
     framebuffer.glGenFramebuffers(1, &probe);
     framebuffer.glBindFramebuffer(GL_FRAMEBUFFER, probe);
-    framebuffer.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                                       pbufferTexture, 0);
-    framebuffer.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                          pbufferDepth);
+    attachPbufferImages();
     GLenum status = framebuffer.glCheckFramebufferStatus(GL_FRAMEBUFFER);
     framebuffer.glBindFramebuffer(GL_FRAMEBUFFER, 0);
     framebuffer.glDeleteFramebuffers(1, &probe);
@@ -230,10 +236,7 @@ bool GLWindow::createPbufferFramebuffer() {
         return false;
     framebuffer.glGenFramebuffers(1, &pbuffer);
     framebuffer.glBindFramebuffer(GL_FRAMEBUFFER, pbuffer);
-    framebuffer.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                                       pbufferTexture, 0);
-    framebuffer.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                          pbufferDepth);
+    attachPbufferImages();
     system.makeCurrent(hwnd, hglrc);
     return true;
 }

@@ -68,6 +68,7 @@ class GLWindow {
     bool createContext();
     bool setUpPbuffer();
     void createAttachments();
+    void attachPbufferImages();
     bool attachmentsComplete();
     bool createPbufferFramebuffer();
     bool setUpPbufferState(float aspect);
