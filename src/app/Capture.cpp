@@ -148,7 +148,7 @@ bool prepareCapture(const Options& options) {
 }
 
 int runCapture(MainLoop& loop, const Options& options, int width, int height,
-               platform::Counter& counter, FrameStats* stats) {
+               platform::Counter& counter, FrameStats* stats, double startedAt) {
     const FrameRange range = captureFrames(options);
     if (!writeAudio(options, range))
         return 1;
@@ -180,8 +180,12 @@ int runCapture(MainLoop& loop, const Options& options, int width, int height,
             glPixelStorei(GL_PACK_ALIGNMENT, 1);
             glReadBuffer(GL_BACK);
             glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
-            if (stats)
-                stats->record(loop.cursor.slot, seconds(counter) - passStart);
+            if (stats) {
+                const double now = seconds(counter);
+                if (frame == range.first)
+                    stats->setFirstFrameSeconds(now - startedAt);
+                stats->record(loop.cursor.slot, now - passStart);
+            }
             writer.submit(frame);
         }
         progress.update(frame);
