@@ -5,6 +5,7 @@
 #include "app/MainLoop.h"
 #include "app/SceneTimeline.h"
 #include "app/Timer.h"
+#include "assets/Texture.h"
 #include "gl/GLWindow.h"
 
 #include <cstdio>
@@ -67,6 +68,8 @@ int runDemo(platform::WindowSystem& windowSystem, platform::Counter& counter,
     double musicStarted = loadClock.now();
 
     float spectrum[512] = {}; // silence until the first fetch writes it
+    Texture bottomBar("Data\\bottom.png");
+    Texture topBar("Data\\top.png");
     SceneTimeline timeline;
     Timer timer(counter);
     if (stats)
@@ -74,10 +77,10 @@ int runDemo(platform::WindowSystem& windowSystem, platform::Counter& counter,
 
     int result = 0;
     if (capture) {
-        MainLoop loop(window, timeline, spectrum);
+        MainLoop loop(window, timeline, spectrum, topBar, bottomBar);
         result = runCapture(loop, options, width, height, counter, stats.get(), startedAt);
     } else if (!windowSystem.escapePressed()) {
-        MainLoop loop(window, timeline, spectrum);
+        MainLoop loop(window, timeline, spectrum, topBar, bottomBar);
         runPasses(window, loop, timer, stats.get(), startedAt);
     }
     if (stats)

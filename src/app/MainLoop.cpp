@@ -2,6 +2,7 @@
 
 #include "gl/GL.h"
 #include "gl/GLWindow.h"
+#include "scenes/Overlays.h"
 
 namespace {
 
@@ -13,8 +14,10 @@ bool showsInset(unsigned slot) {
 
 } // namespace
 
-MainLoop::MainLoop(GLWindow& demoWindow, SceneTimeline& demoTimeline, float* spectrumBuffer)
-    : window(demoWindow), timeline(demoTimeline), spectrum(spectrumBuffer) {}
+MainLoop::MainLoop(GLWindow& demoWindow, SceneTimeline& demoTimeline, float* spectrumBuffer,
+                   Texture& top, Texture& bottom)
+    : window(demoWindow), timeline(demoTimeline), spectrum(spectrumBuffer), topBar(top),
+      bottomBar(bottom) {}
 
 bool MainLoop::advance(float time) {
     return cursor.advance(time, timeline.slotTimes);
@@ -48,9 +51,9 @@ void MainLoop::drawOverlays(float time, float delta) {
     gluOrtho2D(0.0, 10.0, 0.0, 10.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    if (showsInset(cursor.slot)) {
-        // drawInset arrives with the off-screen target.
-    }
+    if (showsInset(cursor.slot))
+        drawInset(window);
+    drawLetterbox(topBar, bottomBar);
     if (time <= timeline.slotTimes[0])
         timeline.scenes[0]->render(time, delta, spectrum, cursor.slot);
 }

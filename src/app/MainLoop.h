@@ -5,10 +5,12 @@
 #include "app/SceneTimeline.h"
 
 class GLWindow;
+class Texture;
 
 class MainLoop {
   public:
-    MainLoop(GLWindow& window, SceneTimeline& timeline, float* spectrum);
+    MainLoop(GLWindow& window, SceneTimeline& timeline, float* spectrum, Texture& topBar,
+             Texture& bottomBar);
 
     // Moves the timeline on for this pass's time. False: the demo has ended
     // and this pass draws nothing.
@@ -20,6 +22,8 @@ class MainLoop {
     GLWindow& window;
     SceneTimeline& timeline;
     float* spectrum;
+    Texture& topBar;
+    Texture& bottomBar;
     SlotCursor cursor;
 
   private:

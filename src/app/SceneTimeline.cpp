@@ -1,6 +1,11 @@
 #include "app/SceneTimeline.h"
 
-#include "scenes/EmptyScene.h"
+#include "scenes/CardScene.h"
+#include "scenes/FlashScene.h"
+#include "scenes/LogoScene.h"
+#include "scenes/SyncLogScene.h"
+#include "scenes/TwirlScene.h"
+#include "scenes/WaveScene.h"
 
 namespace {
 
@@ -13,15 +18,15 @@ const float scheduledTimes[SceneTimeline::slotCount + 1] = {7.0f,    0.0f,  7.0f
 
 SceneTimeline::SceneTimeline() {
     allocate();
-    store(0, new EmptyScene); // logo overlay
-    store(1, new EmptyScene); // sync logger, never rendered
-    store(2, new EmptyScene); // flash
-    store(3, new EmptyScene); // wave
-    store(4, new EmptyScene); // flash
-    store(5, new EmptyScene); // twirl
-    store(6, new EmptyScene); // flash
-    store(7, new EmptyScene); // greetings card
-    store(8, new EmptyScene); // credits card
+    store(0, new LogoScene);
+    store(1, new SyncLogScene);
+    store(2, new FlashScene);
+    store(3, new WaveScene);
+    store(4, new FlashScene);
+    store(5, new TwirlScene);
+    store(6, new FlashScene);
+    store(7, new CardScene("Data\\Greetz.png"));
+    store(8, new CardScene("Data\\Creds.png"));
     slotTimes[slotCount] = scheduledTimes[slotCount];
 }
 

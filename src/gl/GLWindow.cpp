@@ -5,9 +5,13 @@
 #include "gl/WindowProc.h"
 #include "platform/MessageBox.h"
 
+#include <cstdio>
+
 namespace {
 
 const char* const caption = "GLWindow::GLWindow";
+const char* const pbufferNotCurrent = "Could not make the p-buffer's context current!";
+constexpr int pbufferSize = 256;
 
 } // namespace
 
@@ -106,9 +110,14 @@ void GLWindow::fail(const char* text) {
     platform::showMessageBox(hwnd, text, caption, platform::MessageIcon::Exclamation);
 }
 
+// The p-buffer's context goes first, taking its framebuffer object with it;
+// the window's context is the last of the two and takes the shared texture
+// and depth buffer.
 GLWindow::~GLWindow() {
     if (hwnd)
         system.makeCurrent(hwnd, nullptr);
+    if (pbufferRC)
+        system.deleteContext(pbufferRC);
     if (hglrc)
         system.deleteContext(hglrc);
     if (hwnd)
@@ -129,27 +138,145 @@ bool GLWindow::pumpAndSwap() {
     return true;
 }
 
-// The off-screen target arrives with the inset; until then the scene's first
-// rendering goes to the window and is cleared away by the second.
+// Steps in the order of the pixel-buffer set-up they stand for: capability,
+// entry points, format, context, size. Each failure is told over the window,
+// which is already shown; the window's context is current afterwards.
 bool GLWindow::setUpPbuffer() {
+    if (!framebuffer.fetchCapabilityQuery(system)) {
+        fail("No support for RenderToTexture");
+        return false;
+    }
+    if (!framebuffer.supportsFramebufferObjects()) {
+        fail("No support for RenderToTexture");
+        return false;
+    }
+    if (const char* missing = framebuffer.fetchAll(system)) {
+        char text[96];
+        std::snprintf(text, sizeof text, "No support for RenderToTexture (%s())", missing);
+        fail(text);
+        return false;
+    }
+
+    pbufferWidth = pbufferHeight = pbufferSize;
+    createAttachments();
+    if (!attachmentsComplete()) {
+        fail("Could not find an acceptable pixel format!");
+        return false;
+    }
+
+    pbufferRC = system.createSharedContext(hwnd, hglrc);
+    if (!pbufferRC) {
+        fail("Could not create the p-buffer!");
+        return false;
+    }
+    if (!createPbufferFramebuffer()) {
+        fail(pbufferNotCurrent);
+        return false;
+    }
+
+    // The size the attachment really got: the GL may round or refuse it.
+    GLint height = 0, width = 0; // stay 0 if a query delivers nothing
+    glBindTexture(GL_TEXTURE_2D, pbufferTexture);
+    framebuffer.glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    framebuffer.glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    if (height != pbufferHeight || width != pbufferWidth) {
+        fail("The width and height of the created p-buffer don't match the requirements!");
+        return false;
+    }
+    // pbufferTexture stays bound in the window's context, texturing off.
     return true;
 }
 
-bool GLWindow::setUpPbufferState(float) {
+// Both attachments are made in the window's context, where they are shared
+// with the p-buffer's: RGBA8 colour with linear filters and no mipmaps (so
+// that the base level alone is complete) and 16-bit depth.
+void GLWindow::createAttachments() {
+    glGenTextures(1, &pbufferTexture);
+    glBindTexture(GL_TEXTURE_2D, pbufferTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pbufferWidth, pbufferHeight, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+
+    framebuffer.glGenRenderbuffers(1, &pbufferDepth);
+    framebuffer.glBindRenderbuffer(GL_RENDERBUFFER, pbufferDepth);
+    framebuffer.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, pbufferWidth,
+                                      pbufferHeight);
+    framebuffer.glBindRenderbuffer(GL_RENDERBUFFER, 0);
+}
+
+// Whether the GL renders into this pair of attachments: asked of a throwaway
+// framebuffer in the window's context, since the p-buffer's context does not
+// exist yet and framebuffer objects are not shared.
+bool GLWindow::attachmentsComplete() {
+    GLuint probe = 0;
+    framebuffer.glGenFramebuffers(1, &probe);
+    framebuffer.glBindFramebuffer(GL_FRAMEBUFFER, probe);
+    framebuffer.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                       pbufferTexture, 0);
+    framebuffer.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                          pbufferDepth);
+    GLenum status = framebuffer.glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    framebuffer.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    framebuffer.glDeleteFramebuffers(1, &probe);
+    return status == GL_FRAMEBUFFER_COMPLETE;
+}
+
+// The p-buffer's own framebuffer object, made and left bound in its context,
+// where it receives every drawing. False when that context cannot be made
+// current; otherwise the window's context is current again afterwards.
+bool GLWindow::createPbufferFramebuffer() {
+    if (!system.makeCurrent(hwnd, pbufferRC))
+        return false;
+    framebuffer.glGenFramebuffers(1, &pbuffer);
+    framebuffer.glBindFramebuffer(GL_FRAMEBUFFER, pbuffer);
+    framebuffer.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                       pbufferTexture, 0);
+    framebuffer.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                          pbufferDepth);
+    system.makeCurrent(hwnd, hglrc);
+    return true;
+}
+
+// The p-buffer context's lasting state. Its viewport is set to the whole
+// picture here because a context on the window's drawable starts with the
+// window's size.
+bool GLWindow::setUpPbufferState(float aspect) {
+    if (!system.makeCurrent(hwnd, pbufferRC)) {
+        fail(pbufferNotCurrent);
+        return false;
+    }
+    glViewport(0, 0, pbufferWidth, pbufferHeight);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<double>(aspect), 1.0, 10000.0); // the window's 4:3
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_NORMALIZE);
+    glEnable(GL_CULL_FACE);
     return true;
 }
 
 bool GLWindow::makeWindowCurrent() {
+    glFlush();
     return system.makeCurrent(hwnd, hglrc);
 }
 
 bool GLWindow::makePbufferCurrent() {
-    return system.makeCurrent(hwnd, hglrc);
+    glFlush();
+    return system.makeCurrent(hwnd, pbufferRC);
 }
 
-void GLWindow::bindPbufferTexture() {}
+void GLWindow::bindPbufferTexture() {
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, pbufferTexture);
+}
 
-void GLWindow::releasePbufferTexture() {}
+void GLWindow::releasePbufferTexture() {
+    glDisable(GL_TEXTURE_2D);
+}
 
 void GLWindow::startMusic(const char* path, float startSeconds) {
     Music::init(hwnd);

@@ -1,5 +1,10 @@
 // The demo's one window: its GL context, the off-screen picture target that
-// feeds the inset, and the soundtrack's two entry points.
+// feeds the inset (the p-buffer), and the soundtrack's two entry points.
+//
+// The p-buffer is a second GL context that shares textures with the window's
+// and renders into a 256 x 256 framebuffer object of its own; the object's
+// colour attachment is pbufferTexture, which the window's context samples
+// directly for the inset, with no copy and no read-back.
 //
 // The constructor does all the work and never fails loudly: each failure is
 // told in a message box (but a window that cannot be created), and leaves
@@ -8,6 +13,7 @@
 // context is current on the calling thread.
 #pragma once
 
+#include "gl/FramebufferFunctions.h"
 #include "platform/WindowSystem.h"
 
 #include <cstdint>
@@ -24,10 +30,12 @@ class GLWindow {
     // message. False once Quit has been taken; nothing is presented then.
     bool pumpAndSwap();
 
+    // Each switch flushes the context it leaves first, so that what one
+    // context drew into the shared texture is there when the other reads it.
     bool makeWindowCurrent();
     bool makePbufferCurrent();
-    // Makes the off-screen picture the image of GL_TEXTURE_2D, with 2D
-    // texturing on; release gives it back and turns texturing off.
+    // Binds the p-buffer's picture to GL_TEXTURE_2D with 2D texturing on, in
+    // the window's context; release turns texturing off again.
     void bindPbufferTexture();
     void releasePbufferTexture();
 
@@ -41,6 +49,17 @@ class GLWindow {
     platform::ContextHandle hglrc = nullptr;
     const char* className = nullptr; // not owned; outlives the object
     bool classRegistered = false;
+
+    // The p-buffer: its framebuffer object (a name of the p-buffer's context),
+    // that context, the required size, and the two attachments (shared).
+    unsigned int pbuffer = 0;
+    platform::ContextHandle pbufferRC = nullptr;
+    int pbufferWidth = 0;
+    int pbufferHeight = 0;
+    unsigned int pbufferTexture = 0; // RGBA8 colour
+    unsigned int pbufferDepth = 0;   // 16-bit depth renderbuffer
+    FramebufferFunctions framebuffer;
+
     bool ready = false;
 
   private:
@@ -48,6 +67,9 @@ class GLWindow {
     bool switchDisplay(int width, int height, int bits);
     bool createContext();
     bool setUpPbuffer();
+    void createAttachments();
+    bool attachmentsComplete();
+    bool createPbufferFramebuffer();
     bool setUpPbufferState(float aspect);
     void setWindowState(float aspect);
     void fail(const char* text);

@@ -1,6 +1,9 @@
 #include "FakeWindowSystem.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -8,7 +11,115 @@ int windowObject;
 int contextObject;
 int sharedContextObject;
 
+FakeWindowSystem* answering = nullptr;
+
+void record(const char* name) {
+    if (answering)
+        answering->glCalls.push_back(std::string(name) + "@" + answering->current);
+}
+
+const GLubyte* APIENTRY fakeGetString(GLenum name) {
+    record("glGetString");
+    const char* text = nullptr;
+    if (answering && name == GL_VERSION)
+        text = answering->glVersion;
+    if (answering && name == GL_EXTENSIONS)
+        text = answering->glExtensions;
+    return reinterpret_cast<const GLubyte*>(text);
+}
+
+void APIENTRY fakeGenFramebuffers(GLsizei count, GLuint* names) {
+    record("glGenFramebuffers");
+    for (GLsizei i = 0; i < count; ++i)
+        names[i] = 40 + i;
+}
+
+void APIENTRY fakeDeleteFramebuffers(GLsizei, const GLuint*) {
+    record("glDeleteFramebuffers");
+}
+
+void APIENTRY fakeBindFramebuffer(GLenum, GLuint) {
+    record("glBindFramebuffer");
+}
+
+void APIENTRY fakeFramebufferTexture2D(GLenum, GLenum, GLenum, GLuint, GLint) {
+    record("glFramebufferTexture2D");
+}
+
+void APIENTRY fakeGenRenderbuffers(GLsizei count, GLuint* names) {
+    record("glGenRenderbuffers");
+    for (GLsizei i = 0; i < count; ++i)
+        names[i] = 50 + i;
+}
+
+void APIENTRY fakeBindRenderbuffer(GLenum, GLuint) {
+    record("glBindRenderbuffer");
+}
+
+void APIENTRY fakeRenderbufferStorage(GLenum, GLenum format, GLsizei width, GLsizei height) {
+    record("glRenderbufferStorage");
+    if (answering && !(format == GL_DEPTH_COMPONENT16 && width == 256 && height == 256))
+        answering->glCalls.push_back("unexpected renderbuffer storage");
+}
+
+void APIENTRY fakeFramebufferRenderbuffer(GLenum, GLenum, GLenum, GLuint) {
+    record("glFramebufferRenderbuffer");
+}
+
+GLenum APIENTRY fakeCheckFramebufferStatus(GLenum) {
+    record("glCheckFramebufferStatus");
+    return answering ? answering->framebufferStatus : 0;
+}
+
+void APIENTRY fakeGetTexLevelParameteriv(GLenum, GLint, GLenum name, GLint* value) {
+    record("glGetTexLevelParameteriv");
+    if (!answering || !answering->textureSizeDelivered)
+        return;
+    if (name == GL_TEXTURE_WIDTH)
+        *value = answering->textureWidth;
+    if (name == GL_TEXTURE_HEIGHT)
+        *value = answering->textureHeight;
+}
+
+struct FakeEntry {
+    const char* name;
+    void* address;
+};
+
+void* address(const char* name) {
+    static const FakeEntry entries[] = {
+        {"glGetString", reinterpret_cast<void*>(fakeGetString)},
+        {"glGenFramebuffers", reinterpret_cast<void*>(fakeGenFramebuffers)},
+        {"glDeleteFramebuffers", reinterpret_cast<void*>(fakeDeleteFramebuffers)},
+        {"glBindFramebuffer", reinterpret_cast<void*>(fakeBindFramebuffer)},
+        {"glFramebufferTexture2D", reinterpret_cast<void*>(fakeFramebufferTexture2D)},
+        {"glGenRenderbuffers", reinterpret_cast<void*>(fakeGenRenderbuffers)},
+        {"glBindRenderbuffer", reinterpret_cast<void*>(fakeBindRenderbuffer)},
+        {"glRenderbufferStorage", reinterpret_cast<void*>(fakeRenderbufferStorage)},
+        {"glFramebufferRenderbuffer", reinterpret_cast<void*>(fakeFramebufferRenderbuffer)},
+        {"glCheckFramebufferStatus", reinterpret_cast<void*>(fakeCheckFramebufferStatus)},
+        {"glGetTexLevelParameteriv", reinterpret_cast<void*>(fakeGetTexLevelParameteriv)},
+    };
+    for (const FakeEntry& entry : entries)
+        if (std::strcmp(entry.name, name) == 0)
+            return entry.address;
+    return nullptr;
+}
+
 } // namespace
+
+FakeWindowSystem::FakeWindowSystem() {
+    answering = this;
+}
+
+FakeWindowSystem::~FakeWindowSystem() {
+    if (answering == this)
+        answering = nullptr;
+}
+
+platform::ContextHandle FakeWindowSystem::sharedContext() const {
+    return reinterpret_cast<platform::ContextHandle>(&sharedContextObject);
+}
 
 platform::WindowHandle FakeWindowSystem::window() const {
     return reinterpret_cast<platform::WindowHandle>(&windowObject);
@@ -84,21 +195,23 @@ platform::ContextHandle FakeWindowSystem::createContext(platform::WindowHandle) 
 
 platform::ContextHandle FakeWindowSystem::createSharedContext(platform::WindowHandle,
                                                               platform::ContextHandle) {
-    return call("createSharedContext")
-               ? nullptr
-               : reinterpret_cast<platform::ContextHandle>(&sharedContextObject);
+    return call("createSharedContext") ? nullptr : sharedContext();
 }
 
 bool FakeWindowSystem::makeCurrent(platform::WindowHandle, platform::ContextHandle context) {
-    return !call(context ? "makeCurrent" : "makeCurrent(none)");
+    bool shared = context == sharedContext();
+    if (call(!context ? "makeCurrent(none)" : shared ? "makeCurrent(shared)" : "makeCurrent"))
+        return false;
+    current = !context ? "none" : shared ? "shared" : "window";
+    return true;
 }
 
-void FakeWindowSystem::deleteContext(platform::ContextHandle) {
-    call("deleteContext");
+void FakeWindowSystem::deleteContext(platform::ContextHandle context) {
+    call(context == sharedContext() ? "deleteContext(shared)" : "deleteContext");
 }
 
 void* FakeWindowSystem::getProcAddress(const char* name) {
-    return call(std::string("getProcAddress ") + name) ? nullptr : &windowObject;
+    return call(std::string("getProcAddress ") + name) ? nullptr : address(name);
 }
 
 bool FakeWindowSystem::peekMessage(platform::WindowMessage& message) {

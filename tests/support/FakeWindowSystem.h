@@ -1,6 +1,9 @@
 // A window system that records every call by name, fails the step it is told
 // to, and delivers the messages a test queues. Handles are made-up non-null
-// pointers; no GL context is ever current, so GL calls do nothing.
+// pointers; no GL context is ever current, so GL calls linked into the
+// program do nothing. Entry points fetched with getProcAddress are fakes that
+// answer from the fields below and record their calls in glCalls; only the
+// most recently constructed FakeWindowSystem answers them.
 #pragma once
 
 #include "platform/WindowSystem.h"
@@ -13,7 +16,9 @@ class FakeWindowSystem : public platform::WindowSystem {
   public:
     // The name of the call that fails ("registerClass", "currentDisplayMode",
     // "changeDisplayMode", "createWindow", "choosePixelFormat",
-    // "setPixelFormat", "createContext", "makeCurrent", ...), or empty.
+    // "setPixelFormat", "createContext", "makeCurrent" (the window's context),
+    // "makeCurrent(shared)", "createSharedContext", "getProcAddress glX", ...),
+    // or empty.
     std::string failing;
     // Which call of that name fails: 1 for the first.
     int failingOccurrence = 1;
@@ -27,6 +32,7 @@ class FakeWindowSystem : public platform::WindowSystem {
 
     platform::WindowHandle window() const;
     platform::ContextHandle context() const;
+    platform::ContextHandle sharedContext() const;
     int count(const std::string& name) const;
 
     bool registerClass(const char* className, platform::WindowProc windowProc) override;
@@ -57,6 +63,21 @@ class FakeWindowSystem : public platform::WindowSystem {
     void postQuit() override;
     void swapBuffers(platform::WindowHandle window) override;
     bool escapePressed() override;
+
+    // What the fetched GL entry points answer.
+    const char* glVersion = "4.5 (Compatibility Profile) Mesa";
+    const char* glExtensions = "GL_ARB_depth_texture GL_ARB_framebuffer_object GL_ARB_multisample";
+    unsigned int framebufferStatus = 0x8CD5; // GL_FRAMEBUFFER_COMPLETE
+    int textureWidth = 256;                  // level 0 of any texture
+    int textureHeight = 256;
+    bool textureSizeDelivered = true; // false: the size queries write nothing
+    // "glName@context" for each fetched entry point called, context being
+    // "window", "shared" or "none" as made current.
+    std::vector<std::string> glCalls;
+    std::string current = "none";
+
+    FakeWindowSystem();
+    ~FakeWindowSystem() override;
 
     platform::DisplayMode requestedMode;
     std::string title;

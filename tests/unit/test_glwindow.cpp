@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,19 +14,29 @@ using platform::MessageKind;
 
 namespace {
 
+const char* const lastEntryName = "getProcAddress glGetTexLevelParameteriv";
+
 using Calls = std::vector<std::string>;
 
 // Everything a successful full-screen construction does, in order.
-const Calls fullscreenSteps = {"registerClass",  "currentDisplayMode", "changeDisplayMode",
-                               "hideCursor",     "createWindow",       "choosePixelFormat",
-                               "setPixelFormat", "createContext",      "makeCurrent",
-                               "showWindow",     "makeCurrent"};
+const Calls fullscreenSteps = {
+    "registerClass", "currentDisplayMode", "changeDisplayMode", "hideCursor", "createWindow",
+    "choosePixelFormat", "setPixelFormat", "createContext", "makeCurrent", "showWindow",
+    // the p-buffer
+    "getProcAddress glGetString", "getProcAddress glGenFramebuffers",
+    "getProcAddress glDeleteFramebuffers", "getProcAddress glBindFramebuffer",
+    "getProcAddress glFramebufferTexture2D", "getProcAddress glGenRenderbuffers",
+    "getProcAddress glBindRenderbuffer", "getProcAddress glRenderbufferStorage",
+    "getProcAddress glFramebufferRenderbuffer", "getProcAddress glCheckFramebufferStatus",
+    "getProcAddress glGetTexLevelParameteriv", "createSharedContext", "makeCurrent(shared)",
+    "makeCurrent", "makeCurrent(shared)", "makeCurrent"};
 
-Calls stepsUpTo(const std::string& failing) {
+// The steps up to and including the given occurrence of one of them.
+Calls stepsUpTo(const std::string& last, int occurrence = 1) {
     Calls steps;
     for (const std::string& step : fullscreenSteps) {
         steps.push_back(step);
-        if (step == failing)
+        if (step == last && --occurrence == 0)
             break;
     }
     return steps;
@@ -52,8 +63,8 @@ TEST(GLWindow, FullScreenConstructionRunsItsStepsInOrder) {
         EXPECT_TRUE(system.fullscreen);
         system.calls.clear();
     }
-    EXPECT_EQ(system.calls,
-              (Calls{"makeCurrent(none)", "deleteContext", "destroyWindow", "unregisterClass"}));
+    EXPECT_EQ(system.calls, (Calls{"makeCurrent(none)", "deleteContext(shared)", "deleteContext",
+                                   "destroyWindow", "unregisterClass"}));
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
@@ -115,6 +126,143 @@ TEST(GLWindow, EachFailingStepTellsWhyAndTheDestructorReleasesOnlyWhatWasAcquire
         }
         EXPECT_EQ(system.calls, concat(stepsUpTo(c.failing), c.teardown));
     }
+}
+
+TEST(GLWindow, EachFailingPbufferStepTellsWhyOverTheWindow) {
+    struct Case {
+        const char* what;
+        void (*arrange)(FakeWindowSystem&);
+        const char* text;
+        std::string lastStep; // the step the construction stops after
+        int occurrence;
+        bool sharedContextMade;
+    };
+    const char* noSupport = "No support for RenderToTexture";
+    const char* notCurrent = "Could not make the p-buffer's context current!";
+    const char* badSize =
+        "The width and height of the created p-buffer don't match the requirements!";
+    const char* query = "getProcAddress glGetString";
+    const char* lastEntry = "getProcAddress glGetTexLevelParameteriv";
+    const Case cases[] = {
+        {"no capability query",
+         [](FakeWindowSystem& s) { s.failing = "getProcAddress glGetString"; }, noSupport, query, 1,
+         false},
+        {"GL 2.1 without the extension",
+         [](FakeWindowSystem& s) {
+             s.glVersion = "2.1 Mesa";
+             s.glExtensions = "GL_EXT_framebuffer_object GL_ARB_multisample";
+         },
+         noSupport, query, 1, false},
+        {"neither query answers",
+         [](FakeWindowSystem& s) {
+             s.glVersion = nullptr;
+             s.glExtensions = nullptr;
+         },
+         noSupport, query, 1, false},
+        {"first entry point missing",
+         [](FakeWindowSystem& s) { s.failing = "getProcAddress glGenFramebuffers"; },
+         "No support for RenderToTexture (glGenFramebuffers())", "getProcAddress glGenFramebuffers",
+         1, false},
+        {"a middle entry point missing",
+         [](FakeWindowSystem& s) { s.failing = "getProcAddress glRenderbufferStorage"; },
+         "No support for RenderToTexture (glRenderbufferStorage())",
+         "getProcAddress glRenderbufferStorage", 1, false},
+        {"last entry point missing", [](FakeWindowSystem& s) { s.failing = lastEntryName; },
+         "No support for RenderToTexture (glGetTexLevelParameteriv())", lastEntry, 1, false},
+        {"attachments incomplete",
+         [](FakeWindowSystem& s) {
+             s.framebufferStatus = 0x8CDD; /* unsupported */
+         },
+         "Could not find an acceptable pixel format!", lastEntry, 1, false},
+        {"no shared context", [](FakeWindowSystem& s) { s.failing = "createSharedContext"; },
+         "Could not create the p-buffer!", "createSharedContext", 1, false},
+        {"its context refused while building its framebuffer",
+         [](FakeWindowSystem& s) { s.failing = "makeCurrent(shared)"; }, notCurrent,
+         "makeCurrent(shared)", 1, true},
+        {"width 255", [](FakeWindowSystem& s) { s.textureWidth = 255; }, badSize, "makeCurrent", 2,
+         true},
+        {"height 512", [](FakeWindowSystem& s) { s.textureHeight = 512; }, badSize, "makeCurrent",
+         2, true},
+        {"size query delivers nothing", [](FakeWindowSystem& s) { s.textureSizeDelivered = false; },
+         badSize, "makeCurrent", 2, true},
+        {"its context refused for its state",
+         [](FakeWindowSystem& s) {
+             s.failing = "makeCurrent(shared)";
+             s.failingOccurrence = 2;
+         },
+         notCurrent, "makeCurrent(shared)", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeWindowSystem system;
+        c.arrange(system);
+        RecordingMessageBoxes boxes;
+        {
+            GLWindow window(system, 800, 600, 32, true, "Palovire Demo");
+            EXPECT_FALSE(window.ready);
+            EXPECT_EQ(system.calls, stepsUpTo(c.lastStep, c.occurrence));
+            RecordedBox expected{system.window(), c.text, "GLWindow::GLWindow",
+                                 MessageIcon::Exclamation};
+            EXPECT_EQ(boxes.boxes, std::vector<RecordedBox>{expected});
+        }
+        Calls teardown = {"makeCurrent(none)", "deleteContext", "destroyWindow", "unregisterClass"};
+        if (c.sharedContextMade)
+            teardown.insert(teardown.begin() + 1, "deleteContext(shared)");
+        EXPECT_EQ(system.calls, concat(stepsUpTo(c.lastStep, c.occurrence), teardown));
+    }
+}
+
+TEST(GLWindow, FramebuffersAreSupportedByVersionOrByExtensionName) {
+    struct Case {
+        const char* version;
+        const char* extensions;
+        bool ready;
+    };
+    const Case cases[] = {
+        {"3.0 Mesa", "", true},
+        {"4.5 (Compatibility Profile) Mesa 22.3.6", nullptr, true},
+        {"2.1 Mesa", "GL_ARB_framebuffer_object", true},
+        {"2.1 Mesa", "GL_ARB_framebuffer_object_sRGB", true}, // a plain substring search
+        {"1.4", "GL_EXT_framebuffer_object", false},
+        {"2.1 Mesa", "", false},
+        {"", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.version) + " / " + (c.extensions ? c.extensions : "null"));
+        FakeWindowSystem system;
+        system.glVersion = c.version;
+        system.glExtensions = c.extensions;
+        RecordingMessageBoxes boxes;
+        GLWindow window(system, 800, 600, 32, false, "Palovire Demo");
+        EXPECT_EQ(window.ready, c.ready);
+        EXPECT_EQ(boxes.boxes.size(), c.ready ? 0u : 1u);
+    }
+}
+
+TEST(GLWindow, ThePbufferFramebufferBelongsToItsOwnContext) {
+    FakeWindowSystem system;
+    GLWindow window(system, 800, 600, 32, false, "Palovire Demo");
+    ASSERT_TRUE(window.ready);
+    // Framebuffer objects are not shared: the one that receives the drawing is
+    // made and bound in the p-buffer's context, the format probe in the
+    // window's is deleted again, and the window's own framebuffer stays bound.
+    Calls shared, windowBindings;
+    for (const std::string& call : system.glCalls) {
+        if (call.size() > 7 && call.compare(call.size() - 7, 7, "@shared") == 0)
+            shared.push_back(call);
+        if (call == "glBindFramebuffer@window" || call == "glDeleteFramebuffers@window")
+            windowBindings.push_back(call);
+    }
+    EXPECT_EQ(shared, (Calls{"glGenFramebuffers@shared", "glBindFramebuffer@shared",
+                             "glFramebufferTexture2D@shared", "glFramebufferRenderbuffer@shared"}));
+    EXPECT_EQ(windowBindings, (Calls{"glBindFramebuffer@window", "glBindFramebuffer@window",
+                                     "glDeleteFramebuffers@window"}));
+    EXPECT_EQ(
+        std::count(system.glCalls.begin(), system.glCalls.end(), "unexpected renderbuffer storage"),
+        0);
+    EXPECT_EQ(window.pbufferWidth, 256);
+    EXPECT_EQ(window.pbufferHeight, 256);
+    EXPECT_EQ(system.current, "window");
 }
 
 TEST(GLWindow, PumpAndSwapPresentsAndHandlesOneMessage) {

@@ -1,5 +1,6 @@
 #include "app/Demo.h"
 #include "app/MainLoop.h"
+#include "assets/Texture.h"
 #include "gl/GLWindow.h"
 
 #include "FakeCounter.h"
@@ -37,7 +38,9 @@ struct Fixture {
     std::vector<std::pair<int, RenderCall>> calls;
     float spectrum[512] = {};
     SceneTimeline timeline{makeScenes(calls).data()};
-    MainLoop loop{window, timeline, spectrum};
+    Texture topBar{"missing/top.png"}; // no context: nothing is drawn anyway
+    Texture bottomBar{"missing/bottom.png"};
+    MainLoop loop{window, timeline, spectrum, topBar, bottomBar};
 
     static std::vector<Scene*> makeScenes(std::vector<std::pair<int, RenderCall>>& log) {
         std::vector<Scene*> scenes;
@@ -109,7 +112,7 @@ TEST(MainLoop, ASceneRendersIntoTheOffscreenTargetThenTheWindow) {
     f.pass(7.0f);
     f.system.calls.clear();
     f.pass(7.5f);
-    EXPECT_EQ(f.system.calls, (std::vector<std::string>{"makeCurrent", "makeCurrent"}));
+    EXPECT_EQ(f.system.calls, (std::vector<std::string>{"makeCurrent(shared)", "makeCurrent"}));
 }
 
 TEST(Demo, AWindowThatFailsEndsWithOneAndStartsNothing) {

@@ -1,0 +1,16 @@
+#include "scenes/CardScene.h"
+
+#include "gl/GL.h"
+#include "scenes/BandQuad.h"
+
+CardScene::CardScene(const char* path) : picture(std::make_unique<Texture>(path)) {}
+
+void CardScene::render(float, float, const float*, unsigned) {
+    glColor3f(1, 1, 1);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    picture->bind();
+    drawBandQuad();
+    picture->unbind();
+    glDisable(GL_BLEND);
+}

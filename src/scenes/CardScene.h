@@ -1,0 +1,20 @@
+// A full-width picture over the band between the bars: the greetings and the
+// credits at the end of the demo.
+#pragma once
+
+#include "app/Scene.h"
+#include "assets/Texture.h"
+
+#include <memory>
+
+class CardScene : public Scene {
+  public:
+    // Loads the picture from path ("Data\x" form).
+    explicit CardScene(const char* path);
+
+    // Sets no matrices: in the window's context it draws in the overlay space
+    // the previous pass left there.
+    void render(float time, float delta, const float* spectrum, unsigned slot) override;
+
+    std::unique_ptr<Texture> picture;
+};

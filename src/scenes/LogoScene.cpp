@@ -1,0 +1,44 @@
+#include "scenes/LogoScene.h"
+
+#include "gl/GL.h"
+#include "scenes/BandQuad.h"
+
+#include <limits>
+
+namespace {
+
+constexpr float beatThreshold = 0.7f;
+constexpr float holdSeconds = 0.1f;
+
+} // namespace
+
+LogoScene::LogoScene()
+    : LogoScene(std::make_unique<Texture>("Data\\Logo.png"),
+                std::make_unique<Texture>("Data\\Logo2.png")) {}
+
+LogoScene::LogoScene(std::unique_ptr<Texture> normal, std::unique_ptr<Texture> beat)
+    : currentLogo(normal.get()), normalLogo(std::move(normal)), beatLogo(std::move(beat)),
+      beatTime(-std::numeric_limits<float>::infinity()) {}
+
+void LogoScene::pickLogo(float time, float bass) {
+    if (bass > beatThreshold) {
+        currentLogo = beatLogo.get();
+        beatTime = time;
+    }
+    // Formed in double, as the hold's end is compared with time; a beat in
+    // this very pass cannot be undone by it.
+    if (static_cast<double>(beatTime) + static_cast<double>(holdSeconds) <
+        static_cast<double>(time))
+        currentLogo = normalLogo.get();
+}
+
+void LogoScene::render(float time, float, const float* spectrum, unsigned) {
+    glColor3f(1, 1, 1);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    pickLogo(time, spectrum[0]);
+    currentLogo->bind();
+    drawBandQuad();
+    currentLogo->unbind();
+    glDisable(GL_BLEND);
+}

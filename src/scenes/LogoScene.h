@@ -1,0 +1,30 @@
+// The logo of the first seconds, drawn over the band between the bars; it
+// flips to a second picture on every strong bass beat and back 0.1 s after
+// the latest one.
+#pragma once
+
+#include "app/Scene.h"
+#include "assets/Texture.h"
+
+#include <memory>
+
+class LogoScene : public Scene {
+  public:
+    // Loads "Data\Logo.png" and "Data\Logo2.png"; the normal logo shows.
+    LogoScene();
+    // The same over given pictures; for tests.
+    LogoScene(std::unique_ptr<Texture> normal, std::unique_ptr<Texture> beat);
+
+    // Reads time and the bass (spectrum element 0); drawn in the window's
+    // overlay space.
+    void render(float time, float delta, const float* spectrum, unsigned slot) override;
+    // The beat and hold tests of one pass: a bass strictly above 0.7 shows the
+    // beat picture and restarts the hold; the normal one returns in the first
+    // pass more than 0.1 s after the latest beat. NaN is never a beat.
+    void pickLogo(float time, float bass);
+
+    Texture* currentLogo = nullptr; // one of the two below
+    std::unique_ptr<Texture> normalLogo;
+    std::unique_ptr<Texture> beatLogo;
+    float beatTime; // of the latest beat; "long ago" until the first
+};

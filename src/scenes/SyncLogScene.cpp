@@ -1,0 +1,41 @@
+#include "scenes/SyncLogScene.h"
+
+#include "platform/DataPath.h"
+
+namespace {
+
+constexpr unsigned bandCount = 512;
+constexpr float sampleRate = 44100.0f;
+
+} // namespace
+
+SpectrumPeak strongestBand(const float* spectrum) {
+    SpectrumPeak peak{0, 0.0f};
+    for (unsigned i = 0; i < bandCount; ++i) {
+        if (spectrum[i] > peak.best) {
+            peak.bin = i;
+            peak.best = spectrum[i];
+        }
+    }
+    return peak;
+}
+
+float bandFrequency(unsigned bin) {
+    return float(bin + 1) * (1.0f / bandCount) * sampleRate;
+}
+
+void writeSyncLine(std::ostream& out, const float* spectrum) {
+    SpectrumPeak peak = strongestBand(spectrum);
+    out << "syncData[" << peak.bin << "]: (" << bandFrequency(peak.bin) << "hz) " << peak.best
+        << '\n';
+    out.flush();
+}
+
+SyncLogScene::SyncLogScene() : SyncLogScene("Data\\foo.log") {}
+
+SyncLogScene::SyncLogScene(const char* path)
+    : log(platform::nativePath(path), std::ios::out | std::ios::trunc) {}
+
+void SyncLogScene::render(float, float, const float* spectrum, unsigned) {
+    writeSyncLine(log, spectrum);
+}

@@ -1,0 +1,62 @@
+#include "scenes/TwirlScene.h"
+
+#include "assets/Model.h"
+#include "assets/Texture.h"
+#include "gl/GL.h"
+#include "scenes/SphereMap.h"
+#include "scenes/TwistMorph.h"
+
+#include <cmath>
+
+TwistTargets twistTargets(float time) {
+    float swing = std::sin(time);
+    return {swing * 8.3f, swing * 6.9f, swing * 12.6f};
+}
+
+float twirlCameraDistance(const float* spectrum) {
+    return 400.0f - (spectrum[1] + spectrum[0]) * 50.0f;
+}
+
+float twirlGrey(float time, const float* spectrum) {
+    if (time > 10.0f)
+        return 0.5f + (spectrum[1] + spectrum[0]) * 0.5f;
+    return 1.0f;
+}
+
+TwirlScene::TwirlScene()
+    : texture(new Texture("Data\\twirl.jpg")), torus(new Model("Data\\torus2.ebr")),
+      restTorus(new Model("Data\\torus2.ebr")) {
+    if (restTorus->meshCount > 0)
+        morph.reset(new TwistMorph(restTorus->meshes[0]->positions,
+                                   unsigned(restTorus->meshes[0]->vertexCount)));
+    else
+        morph.reset(new TwistMorph(nullptr, 0));
+}
+
+TwirlScene::~TwirlScene() = default;
+
+void TwirlScene::render(float time, float delta, const float* spectrum, unsigned) {
+    bool torusReady = torus->meshCount > 0 && morph->count > 0 &&
+                      unsigned(torus->meshes[0]->vertexCount) == morph->count;
+    if (torusReady) {
+        TwistTargets target = twistTargets(time);
+        morph->update(torus->meshes[0]->positions, target.x, target.y, target.z, delta);
+        torus->recomputeNormals();
+    }
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, 4.0 / 3.0, 1.0, 1000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0, 0, twirlCameraDistance(spectrum), 0, 0, 0, 0, 1, 0);
+    float grey = twirlGrey(time, spectrum);
+    glColor3f(grey, grey, grey);
+    enableSphereMap();
+    texture->bind();
+    glScalef(3, 2, 2);
+    if (torusReady)
+        torus->draw();
+    texture->unbind();
+    disableSphereMap();
+}

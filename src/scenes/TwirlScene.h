@@ -1,0 +1,48 @@
+// The second 3D scene: a torus twisting about all three axes, its outer
+// parts lagging behind the inner ones (TwistMorph), the camera and the grey
+// level pulsing with the two lowest spectrum bands.
+//
+// Every render advances the morph one step by its delta, so the two renders
+// of a pass take two steps. A torus without a mesh 0, or whose rest copy
+// does not match it, is not drawn.
+#pragma once
+
+#include "app/Scene.h"
+
+#include <memory>
+
+class Model;
+class Texture;
+class TwistMorph;
+
+// The angles the morph chases at time t: sin(t) times 8.3, 6.9 and 12.6.
+struct TwistTargets {
+    float x;
+    float y;
+    float z;
+};
+TwistTargets twistTargets(float time);
+
+// The camera's distance from the centre: 400 - (s0 + s1) * 50.
+float twirlCameraDistance(const float* spectrum);
+
+// The torus's grey level: 1 while time is at most 10, then 0.5 + (s0 + s1) / 2.
+float twirlGrey(float time, const float* spectrum);
+
+class TwirlScene : public Scene {
+  public:
+    // Loads Data\twirl.jpg and Data\torus2.ebr twice, in that order, with a
+    // GL context current; the morph's rest shape is the second torus.
+    TwirlScene();
+    ~TwirlScene() override;
+
+    // delta is the morph's rate; the slot is not used. Sets its own
+    // projection and camera; leaves texturing and texture-coordinate
+    // generation off.
+    void render(float time, float delta, const float* spectrum, unsigned slot) override;
+
+    std::unique_ptr<Texture> texture;
+    std::unique_ptr<Model> torus;     // mesh 0 rewritten on every call
+    std::unique_ptr<Model> restTorus; // never changed nor drawn
+    std::unique_ptr<TwistMorph> morph;
+};

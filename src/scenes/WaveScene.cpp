@@ -1,0 +1,47 @@
+#include "scenes/WaveScene.h"
+
+#include "assets/Model.h"
+#include "assets/Texture.h"
+#include "gl/GL.h"
+#include "scenes/SphereMap.h"
+#include "scenes/WaveRipple.h"
+
+WaveScene::WaveScene()
+    : circle(new Model("Data\\circle.ebr")), sphere(new Model("Data\\hisphere2.ebr")),
+      restSphere(new Model("Data\\hisphere2.ebr")) {
+    sphereTexture.reset(new Texture("Data\\green.jpg"));
+    circleTexture.reset(new Texture("Data\\wierd.jpg"));
+}
+
+WaveScene::~WaveScene() = default;
+
+void WaveScene::render(float time, float, const float* spectrum, unsigned) {
+    bool sphereReady = rippleModel(*sphere, *restSphere, time, spectrum);
+
+    glDepthFunc(GL_LESS);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, 4.0 / 3.0, 1.0, 1000.0); // 4:3 on either surface
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0, 0, 400, 0, 0, 0, 0, 1, 0);
+    glColor3f(1, 1, 1);
+    enableSphereMap();
+
+    sphereTexture->bind();
+    glPushMatrix();
+    if (sphereReady)
+        sphere->draw();
+    glPopMatrix();
+    sphereTexture->unbind();
+
+    circleTexture->bind();
+    glPushMatrix();
+    glScalef(2.5f, 1.5f, 1.5f);
+    glRotatef(time * 125.0f, 0, 0, 1); // degrees per second, in the disc's own frame
+    circle->draw();
+    glPopMatrix();
+    circleTexture->unbind();
+
+    disableSphereMap();
+}

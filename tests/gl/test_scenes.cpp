@@ -1,0 +1,222 @@
+#include "app/SceneTimeline.h"
+#include "scenes/SyncLogScene.h"
+#include "scenes/TwirlScene.h"
+#include "scenes/WaveScene.h"
+
+#include "EbrTestReader.h"
+#include "RecordingMessageBoxes.h"
+#include "TestPaths.h"
+#include "assets/ImageWriter.h"
+#include "gl/GL.h"
+#include "platform/OffscreenContext.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+// The demo's content seen from a scratch folder: every file of Data/ but the
+// sync log, which the timeline creates here instead of in the repository.
+std::string scratchContent() {
+    std::string dir = scratchDir("scenes-content");
+    fs::create_directories(dir + "/Data");
+    for (const fs::directory_entry& entry : fs::directory_iterator(sourceDir() + "/Data"))
+        if (entry.path().filename() != "foo.log")
+            fs::create_symlink(fs::absolute(entry.path()),
+                               dir + "/Data/" + entry.path().filename().string());
+    return dir;
+}
+
+// Runs in a folder for the life of the object.
+struct WorkingDir {
+    fs::path previous = fs::current_path();
+    explicit WorkingDir(const std::string& dir) { fs::current_path(dir); }
+    ~WorkingDir() { fs::current_path(previous); }
+};
+
+// The state the demo's window keeps for the whole run.
+void windowState() {
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_NORMALIZE);
+    glEnable(GL_CULL_FACE);
+}
+
+using Picture = std::vector<unsigned char>; // RGB, bottom row first
+
+Picture render(Scene& scene, float time, float delta, const float* spectrum, unsigned slot) {
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    scene.render(time, delta, spectrum, slot);
+    Picture picture(std::size_t(kWidth) * kHeight * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, picture.data());
+    return picture;
+}
+
+bool lit(const Picture& p, int x, int y) {
+    const unsigned char* rgb = &p[(std::size_t(y) * kWidth + x) * 3];
+    return rgb[0] + rgb[1] + rgb[2] > 0;
+}
+
+// Share of the lit pixels in a box centred on (cx, cy).
+double litShare(const Picture& p, int cx, int cy, int half) {
+    int count = 0, all = 0;
+    for (int y = cy - half; y < cy + half; ++y)
+        for (int x = cx - half; x < cx + half; ++x, ++all)
+            count += lit(p, x, y);
+    return double(count) / all;
+}
+
+// Share of the pixels whose colour differs between two pictures.
+double changedShare(const Picture& a, const Picture& b) {
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < a.size(); i += 3)
+        changed += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+    return double(changed) / (a.size() / 3);
+}
+
+// With PALOVIRE_SCENE_PICTURES set, pictures are kept there as PNG to be looked at.
+void keep(const Picture& p, const std::string& name) {
+    const char* dir = std::getenv("PALOVIRE_SCENE_PICTURES");
+    if (!dir)
+        return;
+    Picture topFirst(p.size());
+    for (int y = 0; y < kHeight; ++y)
+        std::copy_n(&p[std::size_t(kHeight - 1 - y) * kWidth * 3], kWidth * 3,
+                    &topFirst[std::size_t(y) * kWidth * 3]);
+    assets::writePng((std::string(dir) + "/" + name + ".png").c_str(), kWidth, kHeight, 3,
+                     topFirst.data());
+}
+
+bool leavesTexturingOff() {
+    return !glIsEnabled(GL_TEXTURE_GEN_S) && !glIsEnabled(GL_TEXTURE_GEN_T) &&
+           !glIsEnabled(GL_TEXTURE_2D) && !glIsEnabled(GL_BLEND);
+}
+
+// The demo's timeline over the shipped content, in an 800 x 600 context.
+struct ShippedTimeline : ::testing::Test {
+    platform::OffscreenContext context{kWidth, kHeight};
+    RecordingMessageBoxes boxes;
+    std::string content = scratchContent();
+    WorkingDir here{content};
+    std::unique_ptr<SceneTimeline> timeline;
+    float spectrum[512] = {};
+
+    void SetUp() override {
+        ASSERT_TRUE(context.ok());
+        timeline = std::make_unique<SceneTimeline>();
+        windowState();
+        EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text;
+    }
+};
+
+} // namespace
+
+TEST_F(ShippedTimeline, HoldsTheLoggerTheWaveAndTheTwirlInTheirSlots) {
+    EXPECT_NE(dynamic_cast<SyncLogScene*>(timeline->scenes[1]), nullptr);
+    EXPECT_NE(dynamic_cast<WaveScene*>(timeline->scenes[3]), nullptr);
+    EXPECT_NE(dynamic_cast<TwirlScene*>(timeline->scenes[5]), nullptr);
+    ASSERT_TRUE(fs::exists("Data/foo.log"));
+    EXPECT_EQ(fs::file_size("Data/foo.log"), 0u);
+}
+
+TEST_F(ShippedTimeline, TheWaveSphereFillsTheCentreAndRipplesWithTimeAndBass) {
+    Scene& wave = *timeline->scenes[3];
+    Picture quiet = render(wave, 10.0f, 0.016f, spectrum, 3);
+    EXPECT_TRUE(leavesTexturingOff());
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_GT(litShare(quiet, kWidth / 2, kHeight / 2, 80), 0.99);
+    EXPECT_LT(litShare(quiet, 20, 300, 10), 0.01) << "the left edge stays black";
+
+    Picture later = render(wave, 10.05f, 0.016f, spectrum, 3);
+    EXPECT_GT(changedShare(quiet, later), 0.05) << "the surface moves from frame to frame";
+
+    Picture again = render(wave, 10.0f, 0.016f, spectrum, 3);
+    EXPECT_EQ(again, quiet) << "the same time and spectrum draw the same picture";
+
+    spectrum[0] = spectrum[1] = spectrum[2] = 0.6f;
+    Picture loud = render(wave, 10.0f, 0.016f, spectrum, 3);
+    EXPECT_GT(changedShare(quiet, loud), 0.05) << "the bass drives the ripple";
+    keep(quiet, "wave-10s-silent");
+    keep(later, "wave-10.05s-silent");
+    keep(loud, "wave-10s-bass");
+}
+
+TEST_F(ShippedTimeline, TheTwirlTorusIsThereAndTwists) {
+    Scene& twirl = *timeline->scenes[5];
+    Picture first = render(twirl, 25.0f, 0.0f, spectrum, 5);
+    EXPECT_TRUE(leavesTexturingOff());
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    double covered = litShare(first, kWidth / 2, kHeight / 2, 250);
+    EXPECT_GT(covered, 0.2) << "the torus is in view";
+    EXPECT_LT(covered, 0.95);
+
+    // A second of frames, two steps each as in the demo.
+    Picture twisted;
+    for (int frame = 1; frame <= 60; ++frame) {
+        float time = 25.0f + frame / 60.0f;
+        render(twirl, time, 1 / 60.0f, spectrum, 5);
+        twisted = render(twirl, time, 1 / 60.0f, spectrum, 5);
+    }
+    EXPECT_GT(changedShare(first, twisted), 0.05) << "the torus twists";
+    EXPECT_GT(litShare(twisted, kWidth / 2, kHeight / 2, 250), 0.2);
+    keep(first, "twirl-25s-untwisted");
+    keep(twisted, "twirl-26s");
+    EXPECT_TRUE(leavesTexturingOff());
+}
+
+TEST_F(ShippedTimeline, TheTwirlCameraAndGreyFollowTheBass) {
+    Scene& twirl = *timeline->scenes[5];
+    struct Case {
+        float time, s0, s1, distance, grey;
+    } cases[] = {{9.0f, 0, 0, 400, 1},
+                 {10.0f, 0.5f, 0.3f, 360, 1},
+                 {24.0f, 0, 0, 400, 0.5f},
+                 {24.0f, 0.6f, 0.2f, 360, 0.9f}};
+    for (const Case& c : cases) {
+        spectrum[0] = c.s0;
+        spectrum[1] = c.s1;
+        render(twirl, c.time, 0.0f, spectrum, 5);
+        GLfloat modelView[16], colour[4];
+        glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+        glGetFloatv(GL_CURRENT_COLOR, colour);
+        EXPECT_NEAR(-modelView[14], c.distance, 1e-3) << "t " << c.time;
+        EXPECT_NEAR(modelView[0], 3.0f, 1e-6) << "the torus is stretched along X";
+        EXPECT_NEAR(colour[0], c.grey, 1e-6) << "t " << c.time;
+        EXPECT_EQ(colour[0], colour[1]);
+        EXPECT_EQ(colour[0], colour[2]);
+    }
+}
+
+TEST_F(ShippedTimeline, TheLoggerDrawsNothing) {
+    Scene& logger = *timeline->scenes[1];
+    Picture picture = render(logger, 1.0f, 0.016f, spectrum, 1);
+    EXPECT_EQ(litShare(picture, kWidth / 2, kHeight / 2, 250), 0.0);
+    EXPECT_EQ(readFileBytes("Data/foo.log"), "syncData[0]: (86.1328hz) 0\n");
+}
+
+TEST(SceneModels, ScenesWithoutTheirModelsDrawNothingAndLeaveTheStateClean) {
+    platform::OffscreenContext context{kWidth, kHeight};
+    ASSERT_TRUE(context.ok());
+    windowState();
+    RecordingMessageBoxes boxes;
+    WorkingDir here{scratchDir("scenes-nothing")}; // no Data/ at all
+    WaveScene wave;
+    TwirlScene twirl;
+    EXPECT_FALSE(boxes.boxes.empty());
+    float spectrum[512] = {};
+    for (Scene* scene : {static_cast<Scene*>(&wave), static_cast<Scene*>(&twirl)}) {
+        Picture picture = render(*scene, 12.0f, 0.016f, spectrum, 3);
+        EXPECT_EQ(litShare(picture, kWidth / 2, kHeight / 2, 250), 0.0);
+        EXPECT_TRUE(leavesTexturingOff());
+    }
+}
