@@ -74,7 +74,8 @@ repo=$(pwd)
 mkdir -p "$ARTIFACTS/empty"
 
 set +e
-(cd "$ARTIFACTS/empty" && timeout 60 "$DEMO" --capture "$ARTIFACTS/g" --fps 10 --to 0.3 \
+demo=$(realpath "$DEMO")
+(cd "$ARTIFACTS/empty" && timeout 60 "$demo" --capture "$ARTIFACTS/g" --fps 10 --to 0.3 \
   >"$ARTIFACTS/g.out" 2>"$ARTIFACTS/g.err")
 code=$?
 set -e
