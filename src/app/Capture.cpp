@@ -58,24 +58,44 @@ bool writeAudio(const Options& options, FrameRange range) {
     return false;
 }
 
+// A path as ffmpeg should take it literally: "file:" keeps a leading '-' or a
+// colon from being read as an option or a protocol.
+std::string forFfmpeg(const std::string& path) {
+    return "file:" + path;
+}
+
 // demo.mp4 from the frames and audio.wav, when ffmpeg is there to make it.
-bool writeVideo(const Options& options, FrameRange range) {
+bool writeVideo(const Options& options, FrameRange range, long count) {
     if (!platform::findOnPath("ffmpeg")) {
         std::fprintf(stderr, "capture: ffmpeg is not on the PATH, so no demo.mp4\n");
         return true;
     }
     std::string fps = std::to_string(options.fps);
     std::string start = std::to_string(range.first);
-    std::string frames = inFolder(options, "frame%06d.png");
-    std::string audio = inFolder(options, "audio.wav");
+    // Only this capture's frames, even if an earlier, longer one left more:
+    // the frames' input ends after count frames' time.
+    char length[32];
+    std::snprintf(length, sizeof length, "%.6f", static_cast<double>(count) / options.fps);
+    // The frame pattern is ffmpeg's own: a '%' of the folder's name is doubled.
+    std::string folder;
+    for (const char* c = options.captureDir; *c; ++c)
+        folder += *c == '%' ? std::string("%%") : std::string(1, *c);
+    std::string frames = forFfmpeg(folder + "/frame%06d.png");
+    std::string audio = forFfmpeg(inFolder(options, "audio.wav"));
     std::string video = inFolder(options, "demo.mp4");
+    std::string output = forFfmpeg(video);
     std::string log = inFolder(options, "ffmpeg.log");
+    // Options beside their values.
+    // clang-format off
     const char* argv[] = {
-        "ffmpeg",        "-y",          "-hide_banner", "-nostdin",     "-framerate", fps.c_str(),
-        "-start_number", start.c_str(), "-i",           frames.c_str(), "-i",         audio.c_str(),
-        "-c:v",          "libx264",     "-preset",      "medium",       "-crf",       "18",
-        "-pix_fmt",      "yuv420p",     "-c:a",         "aac",          "-b:a",       "192k",
-        "-movflags",     "+faststart",  video.c_str(),  nullptr};
+        "ffmpeg", "-y", "-hide_banner", "-nostdin",
+        "-framerate", fps.c_str(), "-start_number", start.c_str(), "-t", length,
+        "-i", frames.c_str(),
+        "-i", audio.c_str(),
+        "-c:v", "libx264", "-preset", "medium", "-crf", "18", "-pix_fmt", "yuv420p",
+        "-c:a", "aac", "-b:a", "192k",
+        "-movflags", "+faststart", output.c_str(), nullptr};
+    // clang-format on
     std::fprintf(stderr, "capture: encoding %s\n", video.c_str());
     int code = platform::runProcess(argv, log.c_str());
     if (code == 0)
@@ -204,5 +224,5 @@ int runCapture(MainLoop& loop, const Options& options, int width, int height,
         std::fprintf(stderr, "%sthe capture was interrupted\n", program);
         return 1;
     }
-    return writeVideo(options, range) ? 0 : 1;
+    return writeVideo(options, range, count) ? 0 : 1;
 }
