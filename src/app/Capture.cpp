@@ -1,5 +1,6 @@
 #include "app/Capture.h"
 
+#include "app/CaptureProgress.h"
 #include "app/FrameStats.h"
 #include "app/FrameWriter.h"
 #include "app/MainLoop.h"
@@ -25,8 +26,6 @@ namespace {
 const char* const program = "palovire: ";
 constexpr int sampleRate = 44100;
 constexpr int channels = 2;
-// How often the progress line is redrawn, in seconds.
-constexpr double progressInterval = 0.25;
 
 platform::SilentAudioDevice silentDevice;
 
@@ -105,45 +104,6 @@ bool writeVideo(const Options& options, FrameRange range, long count) {
     return false;
 }
 
-// One line on standard error, redrawn in place.
-class Progress {
-  public:
-    Progress(platform::Counter& clock, FrameRange frames) : counter(clock), range(frames) {
-        startedAt = seconds(counter);
-    }
-
-    void update(long frame, bool force = false) {
-        double now = seconds(counter);
-        if (!force && now - shownAt < progressInterval)
-            return;
-        shownAt = now;
-        if (frame < range.first) {
-            std::fprintf(stderr, "\rcapture: running up to frame %ld: %ld   ", range.first, frame);
-        } else {
-            if (firstWrittenAt < 0)
-                firstWrittenAt = now;
-            long done = frame - range.first;
-            double spent = now - firstWrittenAt;
-            double rate = spent > 0 ? done / spent : 0;
-            long left = range.end - frame;
-            double remaining = rate > 0 ? left / rate : 0;
-            std::fprintf(stderr, "\rcapture: frame %ld/%ld  %.1f fps  %d:%02d left   ", done,
-                         range.end - range.first, rate, static_cast<int>(remaining) / 60,
-                         static_cast<int>(remaining) % 60);
-        }
-        std::fflush(stderr);
-    }
-
-    double elapsed() const { return seconds(counter) - startedAt; }
-
-  private:
-    platform::Counter& counter;
-    FrameRange range;
-    double startedAt = 0;
-    double shownAt = -1e9;
-    double firstWrittenAt = -1;
-};
-
 } // namespace
 
 bool prepareCapture(const Options& options) {
@@ -174,7 +134,7 @@ int runCapture(MainLoop& loop, const Options& options, int width, int height,
         return 1;
 
     FrameWriter writer(options.captureDir, width, height);
-    Progress progress(counter, range);
+    CaptureProgress progress(counter, range.first, range.end);
     const double fps = options.fps;
     const float step = static_cast<float>(1.0 / fps);
     long frame = 0;
@@ -209,6 +169,8 @@ int runCapture(MainLoop& loop, const Options& options, int width, int height,
             writer.submit(frame);
         }
         progress.update(frame);
+        if (writer.failedYet())
+            break; // a full disk fails every later frame too
     }
     progress.update(frame, true);
     std::fputc('\n', stderr);
