@@ -5,7 +5,8 @@
 // deformation with the normal recomputation that follows it in every render.
 // Frame time of the wave and twirl slots against the empty loop, in a real
 // 800 x 600 GL context: each frame renders the scene twice, at 256 x 256 (as
-// into the p-buffer) and at 800 x 600, and waits for the GL to finish.
+// into the p-buffer) and at 800 x 600, and waits for the GL to finish. And
+// the time building each scene adds to loading.
 #include "assets/Model.h"
 #include "gl/GL.h"
 #include "platform/OffscreenContext.h"
@@ -212,6 +213,25 @@ void BM_SlotFrame(benchmark::State& state) {
         time += delta;
     }
 }
+// What building a scene adds to the loading time, models and textures.
+void BM_SceneLoad(benchmark::State& state) {
+    platform::OffscreenContext context(800, 600);
+    if (!context.ok()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    WorkingDir root(sourceRoot);
+    for (auto _ : state) {
+        std::unique_ptr<Scene> scene;
+        if (state.range(0) == 3)
+            scene = std::make_unique<WaveScene>();
+        else
+            scene = std::make_unique<TwirlScene>();
+        glFinish();
+    }
+}
+BENCHMARK(BM_SceneLoad)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 BENCHMARK(BM_SlotFrame)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -71,22 +71,27 @@ bool SdlWindowSystem::currentDisplayMode(DisplayMode& mode) {
 }
 
 bool SdlWindowSystem::changeDisplayMode(const DisplayMode& mode) {
+    auto fits = [&mode](const SDL_DisplayMode& candidate) {
+        return candidate.w == mode.width && candidate.h == mode.height &&
+               modeBits(candidate.format) == mode.bitsPerPixel;
+    };
+    SDL_DisplayMode chosen;
+    bool found = false;
     int count = SDL_GetNumDisplayModes(0);
-    for (int i = 0; i < count; ++i) {
-        SDL_DisplayMode candidate;
-        if (SDL_GetDisplayMode(0, i, &candidate) != 0)
-            continue;
-        if (candidate.w == mode.width && candidate.h == mode.height &&
-            modeBits(candidate.format) == mode.bitsPerPixel) {
-            fullscreenMode[0] = static_cast<int>(candidate.format);
-            fullscreenMode[1] = candidate.w;
-            fullscreenMode[2] = candidate.h;
-            fullscreenMode[3] = candidate.refresh_rate;
-            haveFullscreenMode = true;
-            return true;
-        }
-    }
-    return false;
+    for (int i = 0; i < count && !found; ++i)
+        found = SDL_GetDisplayMode(0, i, &chosen) == 0 && fits(chosen);
+    // A display already in the wanted mode needs no switch, even where the
+    // driver's list of modes leaves the desktop's own mode out.
+    if (!found)
+        found = SDL_GetDesktopDisplayMode(0, &chosen) == 0 && fits(chosen);
+    if (!found)
+        return false;
+    fullscreenMode[0] = static_cast<int>(chosen.format);
+    fullscreenMode[1] = chosen.w;
+    fullscreenMode[2] = chosen.h;
+    fullscreenMode[3] = chosen.refresh_rate;
+    haveFullscreenMode = true;
+    return true;
 }
 
 void SdlWindowSystem::hideCursor() {

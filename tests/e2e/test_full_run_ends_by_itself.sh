@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Left alone, the demo plays its 54.5 s and ends with 0.
+# Left alone, the demo plays its 54.5 s and ends with 0, and its sync log,
+# whose scene the timeline never renders, is left empty.
 source "$(dirname "$0")/lib.sh"
 start_screen 800x600
+echo "syncData[0]: (86.1328hz) 0" >Data/foo.log # a stale log from an earlier run
 start_demo --stats
 wait_window "Palovire Demo" >/dev/null
 wait_exit 120
@@ -9,3 +11,6 @@ note "exit $DEMO_EXIT after ${DEMO_SECONDS}s"; cat "$DEMO_LOG" >&2
 [[ $DEMO_EXIT -eq 0 ]] || fail "exit code $DEMO_EXIT"
 less_than "$DEMO_SECONDS" 54.5 && fail "ended after ${DEMO_SECONDS}s"
 grep -q '^slot 8 frames' "$DEMO_LOG" || fail "the credits slot was never reached"
+[[ -f Data/foo.log ]] || fail "no sync log"
+[[ -s Data/foo.log ]] && fail "the sync log is not empty: $(head -3 Data/foo.log)"
+true

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@ namespace {
 struct Parsed {
     ParseResult result;
     Options options;
+    // The options point into the arguments, as into argv: they live as long.
+    std::shared_ptr<std::vector<std::string>> args;
     std::string out;
     std::string err;
 };
@@ -25,12 +28,13 @@ std::string drain(std::FILE* file) {
     return text;
 }
 
-Parsed parse(std::vector<std::string> args) {
-    args.insert(args.begin(), "palovire");
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
+Parsed parse(std::vector<std::string> given) {
     Parsed parsed;
+    parsed.args = std::make_shared<std::vector<std::string>>(std::move(given));
+    parsed.args->insert(parsed.args->begin(), "palovire");
+    std::vector<char*> argv;
+    for (std::string& arg : *parsed.args)
+        argv.push_back(arg.data());
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     parsed.result =

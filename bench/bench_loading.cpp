@@ -1,0 +1,51 @@
+// What the start-up costs between the music's start and time zero, piece by
+// piece, on the shipped Data/: the music runs ahead of the pictures by the
+// sum. Run from the repository root with SDL_VIDEODRIVER=offscreen, or under X.
+#include "app/SceneTimeline.h"
+#include "assets/Texture.h"
+#include "gl/GLWindow.h"
+#include "platform/SdlWindowSystem.h"
+#include "scenes/CardScene.h"
+#include "scenes/LogoScene.h"
+#include "scenes/TwirlScene.h"
+#include "scenes/WaveScene.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+GLWindow& window() {
+    static platform::SdlWindowSystem system;
+    static GLWindow instance{system, 800, 600, 32, false, "Palovire Demo"};
+    return instance;
+}
+
+template <typename Made> void measure(benchmark::State& state) {
+    if (!window().ready) {
+        state.SkipWithError("no window");
+        return;
+    }
+    for (auto _ : state) {
+        Made made;
+        benchmark::DoNotOptimize(&made);
+        glFinish();
+    }
+}
+
+struct Bars {
+    Texture bottomBar{"Data\\bottom.png"};
+    Texture topBar{"Data\\top.png"};
+};
+struct Greetings : CardScene {
+    Greetings() : CardScene("Data\\Greetz.png") {}
+};
+
+} // namespace
+
+BENCHMARK_TEMPLATE(measure, Bars)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(measure, LogoScene)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(measure, WaveScene)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(measure, TwirlScene)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(measure, Greetings)->Unit(benchmark::kMillisecond);
+// Everything the demo builds after the music starts.
+BENCHMARK_TEMPLATE(measure, SceneTimeline)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,111 @@
+// What the inset costs a pass: the overlays of a pass with and without the
+// p-buffer's round trip (switch, clear, switch back) and the framed inset, on
+// the demo's own window and the shipped bar pictures. Run from the
+// repository root with SDL_VIDEODRIVER=offscreen, or under X.
+#include "assets/Texture.h"
+#include "gl/GL.h"
+#include "gl/GLWindow.h"
+#include "platform/SdlWindowSystem.h"
+#include "scenes/FlashScene.h"
+#include "scenes/Overlays.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Demo {
+    platform::SdlWindowSystem system;
+    GLWindow window{system, 800, 600, 32, false, "Palovire Demo"};
+    Texture bottomBar{"Data\\bottom.png"};
+    Texture topBar{"Data\\top.png"};
+};
+
+Demo& demo() {
+    static Demo instance;
+    return instance;
+}
+
+void overlaySpace() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0.0, 10.0, 0.0, 10.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+// A pass of a card slot without its card: clear, bars.
+void BM_PassWithoutInset(benchmark::State& state) {
+    Demo& d = demo();
+    if (!d.window.ready) {
+        state.SkipWithError("no window");
+        return;
+    }
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        overlaySpace();
+        drawLetterbox(d.topBar, d.bottomBar);
+        glFinish();
+    }
+}
+BENCHMARK(BM_PassWithoutInset)->Unit(benchmark::kMicrosecond);
+
+// The same with an empty scene's p-buffer round trip and the inset.
+void BM_PassWithInset(benchmark::State& state) {
+    Demo& d = demo();
+    if (!d.window.ready) {
+        state.SkipWithError("no window");
+        return;
+    }
+    for (auto _ : state) {
+        d.window.makePbufferCurrent();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        d.window.makeWindowCurrent();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        overlaySpace();
+        drawInset(d.window);
+        drawLetterbox(d.topBar, d.bottomBar);
+        glFinish();
+    }
+}
+BENCHMARK(BM_PassWithInset)->Unit(benchmark::kMicrosecond);
+
+// The two switches alone, with nothing drawn between them.
+void BM_ContextRoundTrip(benchmark::State& state) {
+    Demo& d = demo();
+    if (!d.window.ready) {
+        state.SkipWithError("no window");
+        return;
+    }
+    for (auto _ : state) {
+        d.window.makePbufferCurrent();
+        d.window.makeWindowCurrent();
+    }
+}
+BENCHMARK(BM_ContextRoundTrip)->Unit(benchmark::kMicrosecond);
+
+// A flash pass: both renderings of the white quad; the overlays fail the
+// depth test.
+void BM_FlashPass(benchmark::State& state) {
+    Demo& d = demo();
+    if (!d.window.ready) {
+        state.SkipWithError("no window");
+        return;
+    }
+    FlashScene flash;
+    float spectrum[512] = {};
+    for (auto _ : state) {
+        d.window.makePbufferCurrent();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        flash.render(7.0f, 0.01f, spectrum, 2);
+        d.window.makeWindowCurrent();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        flash.render(7.0f, 0.01f, spectrum, 2);
+        overlaySpace();
+        drawInset(d.window);
+        drawLetterbox(d.topBar, d.bottomBar);
+        glFinish();
+    }
+}
+BENCHMARK(BM_FlashPass)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,89 @@
+// The scenes' per-pass work allocates nothing: every operator new in this
+// program is counted, and a render's maths must not add to the count.
+#include "assets/Model.h"
+#include "scenes/SyncLogScene.h"
+#include "scenes/TwirlScene.h"
+#include "scenes/TwistMorph.h"
+#include "scenes/WaveRipple.h"
+
+#include "RecordingMessageBoxes.h"
+#include "TestPaths.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <new>
+#include <vector>
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+
+// The nothrow forms too, so that every allocation and release in the
+// program goes through this one malloc and free pair.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++allocations;
+    return std::malloc(size ? size : 1);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+TEST(SceneAllocations, RippleTwistAndSyncLineAllocateNothing) {
+    RecordingMessageBoxes boxes;
+    Model sphere((sourceDir() + "/Data/hisphere2.ebr").c_str());
+    Model restSphere((sourceDir() + "/Data/hisphere2.ebr").c_str());
+    Model torus((sourceDir() + "/Data/torus2.ebr").c_str());
+    Model restTorus((sourceDir() + "/Data/torus2.ebr").c_str());
+    ASSERT_GT(sphere.meshCount, 0);
+    ASSERT_GT(torus.meshCount, 0);
+    TwistMorph morph(restTorus.meshes[0]->positions, unsigned(restTorus.meshes[0]->vertexCount));
+    SyncLogScene logger((scratchDir("alloc-log") + "/foo.log").c_str());
+    float spectrum[512] = {0.4f, 0.2f, 0.1f};
+    logger.render(0, 0, spectrum, 1); // the stream's first write may set up its buffer
+
+    long before = allocations.load();
+    for (int pass = 0; pass < 10; ++pass) {
+        float t = 10.0f + pass / 60.0f;
+        rippleModel(sphere, restSphere, t, spectrum);
+        TwistTargets target = twistTargets(t);
+        morph.update(torus.meshes[0]->positions, target.x, target.y, target.z, 1 / 60.0f);
+        torus.recomputeNormals();
+        logger.render(t, 1 / 60.0f, spectrum, 1);
+    }
+    EXPECT_EQ(allocations.load() - before, 0);
+
+    // The count does see allocations.
+    std::vector<float> copy(spectrum, spectrum + 512);
+    EXPECT_GT(allocations.load() - before, 0);
+}
