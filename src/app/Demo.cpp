@@ -5,15 +5,21 @@
 #include "app/MainLoop.h"
 #include "app/SceneTimeline.h"
 #include "app/Timer.h"
+#include "assets/ImagePreload.h"
 #include "assets/Texture.h"
 #include "gl/GLWindow.h"
 
 #include <cstdio>
+#include <iterator>
 #include <memory>
 
 namespace {
 
 const char* const soundtrack = "Data\\happyhc.mp3";
+// Every picture the start-up loads, in the order it loads them.
+const char* const pictures[] = {"Data\\bottom.png", "Data\\top.png",    "Data\\Logo.png",
+                                "Data\\Logo2.png",  "Data\\green.jpg",  "Data\\wierd.jpg",
+                                "Data\\twirl.jpg",  "Data\\Greetz.png", "Data\\Creds.png"};
 constexpr int width = 800;
 constexpr int height = 600;
 
@@ -54,6 +60,8 @@ int runDemo(platform::WindowSystem& windowSystem, platform::Counter& counter,
     if (capture && !prepareCapture(options))
         return 1;
     double startedAt = options.stats ? secondsNow(counter) : 0.0;
+    // Decoded while the window is set up; gone, with anything not taken, at time zero.
+    auto preload = std::make_unique<ImagePreload>(pictures, std::size(pictures));
     GLWindow window(windowSystem, width, height, 32, options.fullscreen && !capture,
                     "Palovire Demo");
     if (!window.ready)
@@ -74,6 +82,7 @@ int runDemo(platform::WindowSystem& windowSystem, platform::Counter& counter,
     Timer timer(counter);
     if (stats)
         stats->setLoadingSeconds(timer.startTime - musicStarted);
+    preload.reset();
 
     int result = 0;
     if (capture) {

@@ -2,11 +2,13 @@
 #include "app/Demo.h"
 #include "app/Options.h"
 #include "platform/Counter.h"
+#include "platform/MemoryReuse.h"
 #include "platform/SdlWindowSystem.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    platform::keepFreedMemory();
     Options options;
     switch (parseOptions(argc, argv, options, stdout, stderr)) {
     case ParseResult::ExitOk:

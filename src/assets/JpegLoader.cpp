@@ -111,12 +111,17 @@ std::unique_ptr<JpegImage> readJpeg(std::FILE* file, long maxPixels) {
     return image;
 }
 
-std::unique_ptr<JpegImage> loadJpeg(const char* path) {
+std::unique_ptr<JpegImage> readJpegFile(const char* path) {
     std::unique_ptr<JpegImage> image;
     if (std::FILE* file = platform::openDataFile(path, "rb")) {
         image = readJpeg(file);
         std::fclose(file);
     }
+    return image;
+}
+
+std::unique_ptr<JpegImage> loadJpeg(const char* path) {
+    std::unique_ptr<JpegImage> image = readJpegFile(path);
     if (!image)
         platform::showMessageBox(nullptr, "Unable to load JPG File!", path,
                                  platform::MessageIcon::None);

@@ -37,6 +37,10 @@ constexpr long kMaxJpegPixels = 8192L * 8192L;
 // path as caption and gives null.
 std::unique_ptr<JpegImage> loadJpeg(const char* path);
 
+// Decodes the file ("Data\x" names are fine), shows nothing: null when it
+// is missing or readJpeg refuses it.
+std::unique_ptr<JpegImage> readJpegFile(const char* path);
+
 // Decodes from an open file, shows nothing. Null when libjpeg rejects the
 // data, the picture has more than maxPixels pixels, or it has other than 1,
 // 3 or 4 components, or memory runs out.

@@ -168,15 +168,20 @@ unsigned int uploadPngTexture(const PngImage& image) {
     return name;
 }
 
-unsigned int loadPngTexture(const char* path, PngInfo& info) {
-    info = PngInfo{};
+bool readPngFile(const char* path, PngImage& image, double screenGamma) {
+    image = PngImage{};
     std::FILE* file = platform::openDataFile(path, "rb");
     if (!file)
-        return 0;
-    PngImage image;
-    bool decoded = decodePng(file, image, viewingGamma());
+        return false;
+    bool decoded = decodePng(file, image, screenGamma);
     std::fclose(file);
-    if (!decoded)
+    return decoded;
+}
+
+unsigned int loadPngTexture(const char* path, PngInfo& info) {
+    info = PngInfo{};
+    PngImage image;
+    if (!readPngFile(path, image, viewingGamma()))
         return 0;
     info.width = image.width;
     info.height = image.height;

@@ -57,6 +57,10 @@ struct PngInfo {
     int height = 0;
 };
 
+// Opens and decodes the file ("Data\x" names are fine) with decodePng.
+// False, image empty, when it is missing or cannot be decoded.
+bool readPngFile(const char* path, PngImage& image, double screenGamma);
+
 // Reads the file ("Data\x" names are fine), with the gamma of
 // "VIEWING_GAMMA" when it is set, and uploads it. Returns the texture name
 // and fills info, or returns 0 and leaves info zero when the file is

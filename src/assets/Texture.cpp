@@ -1,5 +1,6 @@
 #include "assets/Texture.h"
 
+#include "assets/ImagePreload.h"
 #include "assets/JpegLoader.h"
 #include "assets/PngTexture.h"
 #include "gl/GL.h"
@@ -66,6 +67,14 @@ void Texture::load(const char* path) {
 }
 
 void Texture::loadPng(const char* path) {
+    ImagePreload* preload = activeImagePreload();
+    PngImage image;
+    if (preload && preload->takePng(path, image)) {
+        textureId = uploadPngTexture(image);
+        width = image.width;
+        height = image.height;
+        return;
+    }
     PngInfo info;
     textureId = loadPngTexture(path, info);
     width = info.width;
@@ -73,7 +82,10 @@ void Texture::loadPng(const char* path) {
 }
 
 void Texture::loadJpegFile(const char* path) {
-    std::unique_ptr<JpegImage> image = loadJpeg(path);
+    ImagePreload* preload = activeImagePreload();
+    std::unique_ptr<JpegImage> image = preload ? preload->takeJpeg(path) : nullptr;
+    if (!image)
+        image = loadJpeg(path);
     if (!image)
         return; // loadJpeg has shown its box
     if (!convertJpegToRgb(*image)) {

@@ -7,6 +7,9 @@
 // which bind treats as "no texture"; a JPEG failure has already shown
 // "Unable to load JPG File!", a PNG failure shows nothing.
 //
+// A picture the active ImagePreload has decoded is taken from it and only
+// uploaded; anything else is read from the file here.
+//
 // Building needs a current GL context and leaves the new texture bound.
 // The GL texture is never deleted: it lives as long as the context.
 #pragma once

@@ -12,9 +12,13 @@ constexpr float holdSeconds = 0.1f;
 
 } // namespace
 
-LogoScene::LogoScene()
-    : LogoScene(std::make_unique<Texture>("Data\\Logo.png"),
-                std::make_unique<Texture>("Data\\Logo2.png")) {}
+// The normal logo loads first: a constructor's arguments have no order of
+// their own, so the two are made one statement after the other.
+LogoScene::LogoScene() : beatTime(-std::numeric_limits<float>::infinity()) {
+    normalLogo = std::make_unique<Texture>("Data\\Logo.png");
+    beatLogo = std::make_unique<Texture>("Data\\Logo2.png");
+    currentLogo = normalLogo.get();
+}
 
 LogoScene::LogoScene(std::unique_ptr<Texture> normal, std::unique_ptr<Texture> beat)
     : currentLogo(normal.get()), normalLogo(std::move(normal)), beatLogo(std::move(beat)),

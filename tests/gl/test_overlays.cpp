@@ -17,6 +17,7 @@
 #include "TestPaths.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -301,4 +302,16 @@ TEST_F(Overlays, EveryOverlayLeavesBlendingAndTexturingOff) {
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+}
+
+// The logo's two pictures load in the order they are named, normal first,
+// from the demo's own paths.
+TEST_F(Overlays, TheNormalLogoLoadsBeforeTheBeatLogo) {
+    std::string before = std::filesystem::current_path().string();
+    std::filesystem::current_path(sourceDir());
+    LogoScene logo;
+    std::filesystem::current_path(before);
+    ASSERT_NE(logo.normalLogo->textureId, 0u);
+    EXPECT_LT(logo.normalLogo->textureId, logo.beatLogo->textureId);
+    EXPECT_EQ(logo.currentLogo, logo.normalLogo.get());
 }
