@@ -1,5 +1,6 @@
 #include "app/Capture.h"
 
+#include "app/CaptureProgress.h"
 #include "app/FrameStats.h"
 #include "app/FrameWriter.h"
 #include "app/MainLoop.h"
@@ -25,8 +26,6 @@ namespace {
 const char* const program = "palovire: ";
 constexpr int sampleRate = 44100;
 constexpr int channels = 2;
-// How often the progress line is redrawn, in seconds.
-constexpr double progressInterval = 0.25;
 
 platform::SilentAudioDevice silentDevice;
 
@@ -58,24 +57,44 @@ bool writeAudio(const Options& options, FrameRange range) {
     return false;
 }
 
+// A path as ffmpeg should take it literally: "file:" keeps a leading '-' or a
+// colon from being read as an option or a protocol.
+std::string forFfmpeg(const std::string& path) {
+    return "file:" + path;
+}
+
 // demo.mp4 from the frames and audio.wav, when ffmpeg is there to make it.
-bool writeVideo(const Options& options, FrameRange range) {
+bool writeVideo(const Options& options, FrameRange range, long count) {
     if (!platform::findOnPath("ffmpeg")) {
         std::fprintf(stderr, "capture: ffmpeg is not on the PATH, so no demo.mp4\n");
         return true;
     }
     std::string fps = std::to_string(options.fps);
     std::string start = std::to_string(range.first);
-    std::string frames = inFolder(options, "frame%06d.png");
-    std::string audio = inFolder(options, "audio.wav");
+    // Only this capture's frames, even if an earlier, longer one left more:
+    // the frames' input ends after count frames' time.
+    char length[32];
+    std::snprintf(length, sizeof length, "%.6f", static_cast<double>(count) / options.fps);
+    // The frame pattern is ffmpeg's own: a '%' of the folder's name is doubled.
+    std::string folder;
+    for (const char* c = options.captureDir; *c; ++c)
+        folder += *c == '%' ? std::string("%%") : std::string(1, *c);
+    std::string frames = forFfmpeg(folder + "/frame%06d.png");
+    std::string audio = forFfmpeg(inFolder(options, "audio.wav"));
     std::string video = inFolder(options, "demo.mp4");
+    std::string output = forFfmpeg(video);
     std::string log = inFolder(options, "ffmpeg.log");
+    // Options beside their values.
+    // clang-format off
     const char* argv[] = {
-        "ffmpeg",        "-y",          "-hide_banner", "-nostdin",     "-framerate", fps.c_str(),
-        "-start_number", start.c_str(), "-i",           frames.c_str(), "-i",         audio.c_str(),
-        "-c:v",          "libx264",     "-preset",      "medium",       "-crf",       "18",
-        "-pix_fmt",      "yuv420p",     "-c:a",         "aac",          "-b:a",       "192k",
-        "-movflags",     "+faststart",  video.c_str(),  nullptr};
+        "ffmpeg", "-y", "-hide_banner", "-nostdin",
+        "-framerate", fps.c_str(), "-start_number", start.c_str(), "-t", length,
+        "-i", frames.c_str(),
+        "-i", audio.c_str(),
+        "-c:v", "libx264", "-preset", "medium", "-crf", "18", "-pix_fmt", "yuv420p",
+        "-c:a", "aac", "-b:a", "192k",
+        "-movflags", "+faststart", output.c_str(), nullptr};
+    // clang-format on
     std::fprintf(stderr, "capture: encoding %s\n", video.c_str());
     int code = platform::runProcess(argv, log.c_str());
     if (code == 0)
@@ -84,45 +103,6 @@ bool writeVideo(const Options& options, FrameRange range) {
                  code, log.c_str());
     return false;
 }
-
-// One line on standard error, redrawn in place.
-class Progress {
-  public:
-    Progress(platform::Counter& clock, FrameRange frames) : counter(clock), range(frames) {
-        startedAt = seconds(counter);
-    }
-
-    void update(long frame, bool force = false) {
-        double now = seconds(counter);
-        if (!force && now - shownAt < progressInterval)
-            return;
-        shownAt = now;
-        if (frame < range.first) {
-            std::fprintf(stderr, "\rcapture: running up to frame %ld: %ld   ", range.first, frame);
-        } else {
-            if (firstWrittenAt < 0)
-                firstWrittenAt = now;
-            long done = frame - range.first;
-            double spent = now - firstWrittenAt;
-            double rate = spent > 0 ? done / spent : 0;
-            long left = range.end - frame;
-            double remaining = rate > 0 ? left / rate : 0;
-            std::fprintf(stderr, "\rcapture: frame %ld/%ld  %.1f fps  %d:%02d left   ", done,
-                         range.end - range.first, rate, static_cast<int>(remaining) / 60,
-                         static_cast<int>(remaining) % 60);
-        }
-        std::fflush(stderr);
-    }
-
-    double elapsed() const { return seconds(counter) - startedAt; }
-
-  private:
-    platform::Counter& counter;
-    FrameRange range;
-    double startedAt = 0;
-    double shownAt = -1e9;
-    double firstWrittenAt = -1;
-};
 
 } // namespace
 
@@ -148,13 +128,13 @@ bool prepareCapture(const Options& options) {
 }
 
 int runCapture(MainLoop& loop, const Options& options, int width, int height,
-               platform::Counter& counter, FrameStats* stats) {
+               platform::Counter& counter, FrameStats* stats, double startedAt) {
     const FrameRange range = captureFrames(options);
     if (!writeAudio(options, range))
         return 1;
 
     FrameWriter writer(options.captureDir, width, height);
-    Progress progress(counter, range);
+    CaptureProgress progress(counter, range.first, range.end);
     const double fps = options.fps;
     const float step = static_cast<float>(1.0 / fps);
     long frame = 0;
@@ -180,11 +160,17 @@ int runCapture(MainLoop& loop, const Options& options, int width, int height,
             glPixelStorei(GL_PACK_ALIGNMENT, 1);
             glReadBuffer(GL_BACK);
             glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
-            if (stats)
-                stats->record(loop.cursor.slot, seconds(counter) - passStart);
+            if (stats) {
+                const double now = seconds(counter);
+                if (frame == range.first)
+                    stats->setFirstFrameSeconds(now - startedAt);
+                stats->record(loop.cursor.slot, now - passStart);
+            }
             writer.submit(frame);
         }
         progress.update(frame);
+        if (writer.failedYet())
+            break; // a full disk fails every later frame too
     }
     progress.update(frame, true);
     std::fputc('\n', stderr);
@@ -200,5 +186,5 @@ int runCapture(MainLoop& loop, const Options& options, int width, int height,
         std::fprintf(stderr, "%sthe capture was interrupted\n", program);
         return 1;
     }
-    return writeVideo(options, range) ? 0 : 1;
+    return writeVideo(options, range, count) ? 0 : 1;
 }

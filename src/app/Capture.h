@@ -20,6 +20,7 @@ bool prepareCapture(const Options& options);
 // Runs the passes from time 0 and writes the frames of the options' range,
 // audio.wav and, when ffmpeg is on the PATH, demo.mp4. Progress goes to
 // standard error. stats (may be null) gets each written frame's rendering
-// time. Returns the exit code: 0 when everything was written.
+// time, and the time from startedAt (counter seconds) to the first frame read
+// back. Returns the exit code: 0 when everything was written.
 int runCapture(MainLoop& loop, const Options& options, int width, int height,
-               platform::Counter& counter, FrameStats* stats);
+               platform::Counter& counter, FrameStats* stats, double startedAt);

@@ -87,7 +87,7 @@ int runDemo(platform::WindowSystem& windowSystem, platform::Counter& counter,
     int result = 0;
     if (capture) {
         MainLoop loop(window, timeline, spectrum, topBar, bottomBar);
-        result = runCapture(loop, options, width, height, counter, stats.get());
+        result = runCapture(loop, options, width, height, counter, stats.get(), startedAt);
     } else if (!windowSystem.escapePressed()) {
         MainLoop loop(window, timeline, spectrum, topBar, bottomBar);
         runPasses(window, loop, timer, stats.get(), startedAt);

@@ -63,6 +63,11 @@ bool FrameWriter::finish() {
     return !failed;
 }
 
+bool FrameWriter::failedYet() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return failed;
+}
+
 void FrameWriter::run() {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {

@@ -32,6 +32,8 @@ class FrameWriter {
     // be; failedPath() then names the first.
     bool finish();
     const std::string& failedPath() const { return failure; }
+    // Whether a frame has failed to be written so far; does not wait.
+    bool failedYet();
 
   private:
     struct Slot {

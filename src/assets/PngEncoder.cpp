@@ -48,17 +48,16 @@ int colorType(int channels) {
     }
 }
 
-int paeth(int a, int b, int c) {
-    int p = a + b - c;
-    int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc)
-        return a;
-    return pb <= pc ? b : c;
+// Written without branches so that the row loops vectorize.
+inline int paeth(int a, int b, int c) {
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    const int bOrC = pb <= pc ? b : c;
+    return pa <= pb && pa <= pc ? a : bOrC;
 }
 
 // A filtered byte read as a signed difference: how far it is from zero.
-unsigned cost(unsigned char byte) {
-    return byte < 128 ? byte : 256u - byte;
+inline unsigned cost(unsigned char byte) {
+    return static_cast<unsigned>(std::abs(static_cast<signed char>(byte)));
 }
 
 } // namespace
@@ -72,13 +71,15 @@ PngEncoder::PngEncoder(int pictureWidth, int pictureHeight, int pictureChannels,
         return;
     rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
     auto* z = new z_stream{};
-    if (deflateInit(z, compression) != Z_OK) {
+    // Run-length matches only: filtered frames are mostly runs, and the
+    // search for longer matches costs more than it saves (bench_capture).
+    if (deflateInit2(z, compression, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) {
         delete z;
         return;
     }
     stream = z;
     filtered.resize((rowBytes + 1) * static_cast<std::size_t>(height));
-    candidates.resize(rowBytes * 4);
+    zeros.assign(rowBytes, 0);
     std::size_t bound = deflateBound(z, static_cast<uLong>(filtered.size()));
     out.resize(sizeof signature + chunkOverhead + ihdrBytes + chunkOverhead + bound +
                chunkOverhead);
@@ -94,44 +95,64 @@ PngEncoder::~PngEncoder() {
 
 void PngEncoder::filterRows(const unsigned char* pixels, bool bottomUp) {
     const std::size_t bpp = static_cast<std::size_t>(channels);
-    const unsigned char* previous = nullptr;
+    const unsigned char* previous = zeros.data(); // above the top row: zeros
     for (int y = 0; y < height; ++y) {
         const int source = bottomUp ? height - 1 - y : y;
         const unsigned char* row = pixels + static_cast<std::size_t>(source) * rowBytes;
         unsigned char* target = filtered.data() + static_cast<std::size_t>(y) * (rowBytes + 1);
-        if (filters == Filters::None) {
-            target[0] = 0;
-            std::copy(row, row + rowBytes, target + 1);
-            continue;
-        }
-        // Candidates: Sub, Up, Average, Paeth; None is the row itself.
-        unsigned char* sub = candidates.data();
-        unsigned char* up = sub + rowBytes;
-        unsigned char* average = up + rowBytes;
-        unsigned char* pa = average + rowBytes;
-        unsigned costs[5] = {};
-        for (std::size_t i = 0; i < rowBytes; ++i) {
-            const int x = row[i];
-            const int a = i >= bpp ? row[i - bpp] : 0;
-            const int b = previous ? previous[i] : 0;
-            const int c = previous && i >= bpp ? previous[i - bpp] : 0;
-            sub[i] = static_cast<unsigned char>(x - a);
-            up[i] = static_cast<unsigned char>(x - b);
-            average[i] = static_cast<unsigned char>(x - (a + b) / 2);
-            pa[i] = static_cast<unsigned char>(x - paeth(a, b, c));
-            costs[0] += cost(static_cast<unsigned char>(x));
-            costs[1] += cost(sub[i]);
-            costs[2] += cost(up[i]);
-            costs[3] += cost(average[i]);
-            costs[4] += cost(pa[i]);
-        }
         int best = 0;
-        for (int f = 1; f < 5; ++f)
-            if (costs[f] < costs[best])
-                best = f;
-        const unsigned char* chosen = best == 0 ? row : candidates.data() + (best - 1) * rowBytes;
+        if (filters == Filters::Adaptive) {
+            // Cost of each filter (None, Sub, Up, Average, Paeth) first; then
+            // only the chosen one is written.
+            unsigned costs[5] = {};
+            for (std::size_t i = 0; i < rowBytes; ++i) {
+                // Left of the first pixel, a and c are 0.
+                const bool inside = i >= bpp;
+                const int x = row[i];
+                const int a = inside ? row[i - bpp] : 0;
+                const int b = previous[i];
+                const int c = inside ? previous[i - bpp] : 0;
+                costs[0] += cost(static_cast<unsigned char>(x));
+                costs[1] += cost(static_cast<unsigned char>(x - a));
+                costs[2] += cost(static_cast<unsigned char>(x - b));
+                costs[3] += cost(static_cast<unsigned char>(x - (a + b) / 2));
+                costs[4] += cost(static_cast<unsigned char>(x - paeth(a, b, c)));
+            }
+            for (int f = 1; f < 5; ++f)
+                if (costs[f] < costs[best])
+                    best = f;
+        }
         target[0] = static_cast<unsigned char>(best);
-        std::copy(chosen, chosen + rowBytes, target + 1);
+        unsigned char* out = target + 1;
+        const std::size_t lead = std::min(bpp, rowBytes); // pixels with nothing to the left
+        switch (best) {
+        case 0:
+            std::copy(row, row + rowBytes, out);
+            break;
+        case 1:
+            std::copy(row, row + lead, out);
+            for (std::size_t i = lead; i < rowBytes; ++i)
+                out[i] = static_cast<unsigned char>(row[i] - row[i - bpp]);
+            break;
+        case 2:
+            for (std::size_t i = 0; i < rowBytes; ++i)
+                out[i] = static_cast<unsigned char>(row[i] - previous[i]);
+            break;
+        case 3:
+            for (std::size_t i = 0; i < lead; ++i)
+                out[i] = static_cast<unsigned char>(row[i] - previous[i] / 2);
+            for (std::size_t i = lead; i < rowBytes; ++i)
+                out[i] = static_cast<unsigned char>(row[i] - (row[i - bpp] + previous[i]) / 2);
+            break;
+        default:
+            for (std::size_t i = 0; i < lead; ++i)
+                out[i] =
+                    static_cast<unsigned char>(row[i] - previous[i]); // Paeth of (0, b, 0) is b
+            for (std::size_t i = lead; i < rowBytes; ++i)
+                out[i] = static_cast<unsigned char>(
+                    row[i] - paeth(row[i - bpp], previous[i], previous[i - bpp]));
+            break;
+        }
         previous = row;
     }
 }

@@ -45,9 +45,9 @@ class PngEncoder {
     Filters filters;
     std::size_t rowBytes;
     bool ready = false;
-    void* stream = nullptr;                // z_stream, kept from one picture to the next
-    std::vector<unsigned char> filtered;   // filter byte + row, per row
-    std::vector<unsigned char> candidates; // a row under each filter
+    void* stream = nullptr;              // z_stream, kept from one picture to the next
+    std::vector<unsigned char> filtered; // filter byte + row, per row
+    std::vector<unsigned char> zeros;    // the row above the first
     std::vector<unsigned char> out;
     std::size_t used = 0;
 };

@@ -39,9 +39,14 @@ expected=$(for i in $(seq 20 29); do printf 'frame%06d.png ' "$i"; done)
   fail "frame000020.png: $(file -b "$ARTIFACTS/a/frame000020.png")"
 [[ $CAPTURE_ERR != *BASS* ]] || fail "capture touched a sound device: $CAPTURE_ERR"
 [[ $CAPTURE_ERR == *"10 frames in"* ]] || fail "no summary on standard error: $CAPTURE_ERR"
-if command -v ffprobe >/dev/null; then
-  streams=$(ffprobe -v error -show_entries stream=codec_type,nb_frames,width,height -of csv=p=0 "$ARTIFACTS/a/demo.mp4")
-  [[ $streams == *"video,800,600,10"* && $streams == *audio* ]] || fail "demo.mp4 streams: $streams"
+# streams FILE: "type,width,height,frames,seconds" per stream of a video.
+streams() {
+  ffprobe -v error -show_entries stream=codec_type,width,height,nb_frames,duration -of csv=p=0 "$1" | tr '\n' ' '
+}
+have_ffprobe=$(command -v ffprobe || true)
+if [[ -n $have_ffprobe ]]; then
+  [[ $(streams "$ARTIFACTS/a/demo.mp4") == "video,800,600,1.000000,10 audio,1.000000,"* ]] ||
+    fail "demo.mp4 streams: $(streams "$ARTIFACTS/a/demo.mp4")"
 fi
 
 # 2. The same range again: the same bytes.
@@ -63,18 +68,30 @@ capture e --fps 10 --from 25 --to 25.2
 [[ $CAPTURE_EXIT -eq 0 ]] || fail "capture e exited $CAPTURE_EXIT"
 same_frames "$ARTIFACTS/d" "$ARTIFACTS/e" 250 251
 
-# 5. Without ffmpeg there is no video, and that is no failure.
+# 5. Into the same folder, a shorter capture: its video has only its own frames and
+#    all its sound. A folder named with ffmpeg's special characters works too.
+if [[ -n $have_ffprobe ]]; then
+  for name in a 'odd%d:x'; do
+    capture "$name" --fps 10 --from 2 --to 2.5
+    [[ $CAPTURE_EXIT -eq 0 ]] || fail "capture $name exited $CAPTURE_EXIT: $CAPTURE_ERR"
+    [[ $(streams "$ARTIFACTS/$name/demo.mp4") == "video,800,600,0.500000,5 audio,0.500000,"* ]] ||
+      fail "demo.mp4 of $name: $(streams "$ARTIFACTS/$name/demo.mp4")"
+  done
+fi
+
+# 6. Without ffmpeg there is no video, and that is no failure.
 CAPTURE_PATH=/nonexistent capture f --fps 10 --from 0 --to 0.2
 [[ $CAPTURE_EXIT -eq 0 ]] || fail "capture without ffmpeg exited $CAPTURE_EXIT: $CAPTURE_ERR"
 [[ ! -e $ARTIFACTS/f/demo.mp4 ]] || fail "demo.mp4 made without ffmpeg"
 [[ $CAPTURE_ERR == *"ffmpeg is not on the PATH"* ]] || fail "nothing said about ffmpeg: $CAPTURE_ERR"
 
-# 6. Message boxes go to standard error and the capture goes on: no Data/ here.
+# 7. Message boxes go to standard error and the capture goes on: no Data/ here.
 repo=$(pwd)
 mkdir -p "$ARTIFACTS/empty"
 
 set +e
-(cd "$ARTIFACTS/empty" && timeout 60 "$DEMO" --capture "$ARTIFACTS/g" --fps 10 --to 0.3 \
+demo=$(realpath "$DEMO")
+(cd "$ARTIFACTS/empty" && timeout 60 "$demo" --capture "$ARTIFACTS/g" --fps 10 --to 0.3 \
   >"$ARTIFACTS/g.out" 2>"$ARTIFACTS/g.err")
 code=$?
 set -e
@@ -84,7 +101,7 @@ grep -q "BASS: BASS error, file not found?" "$ARTIFACTS/g.err" || fail "no box t
 [[ $(frames_in "$ARTIFACTS/g") == "frame000000.png frame000001.png frame000002.png " ]] || fail "frames of g: $(frames_in "$ARTIFACTS/g")"
 [[ $(stat -c %s "$ARTIFACTS/g/audio.wav") -eq $((44 + 52920)) ]] || fail "silent audio.wav of g has the wrong length"
 
-# 7. A folder that cannot be made: a clear message and exit 1; a bad range: usage, exit 2.
+# 8. A folder that cannot be made: a clear message and exit 1; a bad range: usage, exit 2.
 touch "$ARTIFACTS/a-file"
 capture a-file/sub --to 1
 [[ $CAPTURE_EXIT -eq 1 ]] || fail "unusable folder exited $CAPTURE_EXIT"

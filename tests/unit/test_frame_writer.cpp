@@ -38,6 +38,7 @@ TEST(FrameWriter, NumberedFramesTopRowFirstWhetherThreadedOrNot) {
         writeFrames(direct);
         EXPECT_TRUE(threaded.finish());
         EXPECT_TRUE(direct.finish());
+        EXPECT_FALSE(threaded.failedYet());
     }
     for (long index = 5; index < 15; ++index) {
         char name[32];
@@ -69,5 +70,6 @@ TEST(FrameWriter, AFrameThatCannotBeWrittenIsReported) {
         writer.submit(index);
     }
     EXPECT_FALSE(writer.finish());
+    EXPECT_TRUE(writer.failedYet());
     EXPECT_EQ(writer.failedPath(), dir + "/frame000000.png");
 }

@@ -1,6 +1,8 @@
-// The scenes' per-pass work allocates nothing: every operator new in this
+// The scenes' and the capture's per-pass work allocates nothing: every operator new in this
 // program is counted, and a render's maths must not add to the count.
+#include "app/FrameWriter.h"
 #include "assets/Model.h"
+#include "assets/PngEncoder.h"
 #include "scenes/SyncLogScene.h"
 #include "scenes/TwirlScene.h"
 #include "scenes/TwistMorph.h"
@@ -86,4 +88,29 @@ TEST(SceneAllocations, RippleTwistAndSyncLineAllocateNothing) {
     // The count does see allocations.
     std::vector<float> copy(spectrum, spectrum + 512);
     EXPECT_GT(allocations.load() - before, 0);
+}
+
+// The capture's side of a pass: handing a frame to the writer, and the
+// writer's encoding of it, allocate nothing once they are set up.
+TEST(SceneAllocations, CaptureFramesAllocateNothing) {
+    const int width = 64, height = 48;
+    std::vector<unsigned char> picture(width * height * 3);
+    for (size_t i = 0; i < picture.size(); ++i)
+        picture[i] = static_cast<unsigned char>(i * 7 + i / 150);
+    assets::PngEncoder encoder(width, height, 3);
+    std::string dir = scratchDir("alloc-frames");
+    FrameWriter writer(dir, width, height, 2, true);
+    writer.acquire();
+    writer.submit(0); // the writer thread's first file may set up the C library
+    writer.finish();
+
+    long before = allocations.load();
+    for (long frame = 1; frame < 8; ++frame) {
+        ASSERT_TRUE(encoder.encode(picture.data(), frame % 2 == 0));
+        unsigned char* pixels = writer.acquire();
+        std::copy(picture.begin(), picture.end(), pixels);
+        writer.submit(frame);
+    }
+    EXPECT_TRUE(writer.finish());
+    EXPECT_EQ(allocations.load() - before, 0);
 }

@@ -1,0 +1,44 @@
+#include "app/CaptureProgress.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr double interval = 0.25; // seconds between redraws
+
+} // namespace
+
+CaptureProgress::CaptureProgress(platform::Counter& clock, long firstFrame, long endFrame)
+    : counter(clock), first(firstFrame), end(endFrame) {
+    startedAt = now();
+}
+
+double CaptureProgress::now() const {
+    return static_cast<double>(counter.now()) / static_cast<double>(counter.frequency());
+}
+
+double CaptureProgress::elapsed() const {
+    return now() - startedAt;
+}
+
+void CaptureProgress::update(long frame, bool force) {
+    const double at = now();
+    if (!force && at - shownAt < interval)
+        return;
+    shownAt = at;
+    if (frame < first) {
+        std::fprintf(stderr, "\rcapture: running up to frame %ld: %ld   ", first, frame);
+    } else {
+        // The rate counts from the first written frame, so that running up
+        // to it does not spoil the estimate of the time left.
+        if (firstWrittenAt < 0)
+            firstWrittenAt = at;
+        const long done = frame - first;
+        const double spent = at - firstWrittenAt;
+        const double rate = spent > 0 ? done / spent : 0;
+        const int left = rate > 0 ? static_cast<int>((end - frame) / rate) : 0;
+        std::fprintf(stderr, "\rcapture: frame %ld/%ld  %.1f fps  %d:%02d left   ", done,
+                     end - first, rate, left / 60, left % 60);
+    }
+    std::fflush(stderr);
+}
