@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a purpose needs, only those missing.
-# Usage: scripts/deps.sh run|test|content|fuzz
+# Usage: scripts/deps.sh run|test|content|capture|fuzz
 set -euo pipefail
 
 build=(cmake g++ make pkg-config libsdl2-dev libmpg123-dev libkissfft-dev libpng-dev zlib1g-dev
        libjpeg62-turbo-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0)
 case "${1:-run}" in
-  run) wanted=("${build[@]}" xvfb ffmpeg) ;;
+  run) wanted=("${build[@]}" xvfb) ;;
   test) wanted=("${build[@]}" libgtest-dev libgmock-dev libbenchmark-dev
                 xvfb xdotool wmctrl openbox x11-utils x11-apps imagemagick sox ffmpeg) ;;
   content) wanted=("${build[@]}" lame sox) ;;
+  capture) wanted=("${build[@]}" ffmpeg) ;;
   fuzz) wanted=("${build[@]}" clang libclang-rt-14-dev) ;;
-  *) echo "usage: $0 run|test|content|fuzz" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|content|capture|fuzz" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -172,8 +172,7 @@ int runCapture(MainLoop& loop, const Options& options, int width, int height,
         if (writer.failedYet())
             break; // a full disk fails every later frame too
     }
-    progress.update(frame, true);
-    std::fputc('\n', stderr);
+    progress.finish(frame);
     if (!writer.finish()) {
         std::fprintf(stderr, "%scannot write %s\n", program, writer.failedPath().c_str());
         return 1;

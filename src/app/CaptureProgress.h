@@ -1,5 +1,6 @@
-// The capture's progress: one line on standard error, redrawn in place at
-// most four times a second: frames written, frames per second, time left.
+// The capture's progress on standard error: frames written, frames per
+// second, time left. On a terminal one line redrawn in place at most four
+// times a second; into a file or pipe a line of its own every few seconds.
 #pragma once
 
 #include "platform/Counter.h"
@@ -12,6 +13,8 @@ class CaptureProgress {
 
     // The pass of frame has ended. force: redraw now, whatever the time.
     void update(long frame, bool force = false);
+    // The last word on frame, ending the line.
+    void finish(long frame);
     // Seconds since construction.
     double elapsed() const;
 
@@ -21,6 +24,7 @@ class CaptureProgress {
     platform::Counter& counter;
     long first;
     long end;
+    bool inPlace;
     double startedAt = 0;
     double shownAt = -1e9;
     double firstWrittenAt = -1;
