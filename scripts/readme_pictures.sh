@@ -11,7 +11,7 @@ trap 'rm -rf "$out"' EXIT
 # 4 frames a second: frame i is time i / 4.
 env -u DISPLAY PATH=/nonexistent "$build/palovire" --capture "$out" --fps 4 --to 49 2>/dev/null
 mkdir -p docs
-for shot in logo:12 wave:48 twirl:108 greetings:144 credits:192; do
+for shot in logo:12 wave:48 twirl:110 greetings:144 credits:192; do
   name=${shot%%:*}
   frame=$(printf '%s/frame%06d.png' "$out" "${shot#*:}")
   convert "$frame" -resize 400x300 -strip -define png:compression-level=9 "docs/$name.png"
