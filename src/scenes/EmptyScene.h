@@ -1,4 +1,5 @@
-// A scene that draws nothing: the placeholder of a slot.
+// A scene that draws nothing: stands in for a slot's scene where tests and
+// benchmarks want only the loop around it.
 #pragma once
 
 #include "app/Scene.h"
