@@ -138,7 +138,9 @@ void BM_TwistSinesAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_TwistSinesAlone);
 
-void BM_TwistMorph(benchmark::State& state) {
+// The twist through its slot at 120 steps a second (two renders a pass at
+// 60 frames a second); with normals recomputed after each step when asked.
+void twistMorph(benchmark::State& state, bool withNormals) {
     const Model& rest = shipped("torus");
     std::unique_ptr<Model> torus = copyOf(rest);
     const Mesh& restMesh = *rest.meshes[0];
@@ -147,29 +149,15 @@ void BM_TwistMorph(benchmark::State& state) {
     for (auto _ : state) {
         TwistTargets target = twistTargets(t);
         morph.update(torus->meshes[0]->positions, target.x, target.y, target.z, 1 / 120.0f);
+        if (withNormals)
+            torus->recomputeNormals();
         benchmark::ClobberMemory();
         t = t < 32.0f ? t + 1 / 120.0f : 23.125f;
     }
     perVertex(state, restMesh.vertexCount);
 }
-BENCHMARK(BM_TwistMorph);
-
-void BM_TwistMorphWithNormals(benchmark::State& state) {
-    const Model& rest = shipped("torus");
-    std::unique_ptr<Model> torus = copyOf(rest);
-    const Mesh& restMesh = *rest.meshes[0];
-    TwistMorph morph(restMesh.positions, unsigned(restMesh.vertexCount));
-    float t = 23.125f;
-    for (auto _ : state) {
-        TwistTargets target = twistTargets(t);
-        morph.update(torus->meshes[0]->positions, target.x, target.y, target.z, 1 / 120.0f);
-        torus->recomputeNormals();
-        benchmark::ClobberMemory();
-        t = t < 32.0f ? t + 1 / 120.0f : 23.125f;
-    }
-    perVertex(state, restMesh.vertexCount);
-}
-BENCHMARK(BM_TwistMorphWithNormals);
+BENCHMARK_CAPTURE(twistMorph, BM_TwistMorph, false);
+BENCHMARK_CAPTURE(twistMorph, BM_TwistMorphWithNormals, true);
 
 // Runs in a folder for the life of the object.
 struct WorkingDir {
