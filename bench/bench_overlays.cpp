@@ -25,6 +25,14 @@ Demo& demo() {
     return instance;
 }
 
+// The demo's window, or null with the benchmark marked skipped.
+Demo* readyDemo(benchmark::State& state) {
+    if (demo().window.ready)
+        return &demo();
+    state.SkipWithError("no window");
+    return nullptr;
+}
+
 void overlaySpace() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -35,11 +43,10 @@ void overlaySpace() {
 
 // A pass of a card slot without its card: clear, bars.
 void BM_PassWithoutInset(benchmark::State& state) {
-    Demo& d = demo();
-    if (!d.window.ready) {
-        state.SkipWithError("no window");
+    Demo* ready = readyDemo(state);
+    if (!ready)
         return;
-    }
+    Demo& d = *ready;
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         overlaySpace();
@@ -51,11 +58,10 @@ BENCHMARK(BM_PassWithoutInset)->Unit(benchmark::kMicrosecond);
 
 // The same with an empty scene's p-buffer round trip and the inset.
 void BM_PassWithInset(benchmark::State& state) {
-    Demo& d = demo();
-    if (!d.window.ready) {
-        state.SkipWithError("no window");
+    Demo* ready = readyDemo(state);
+    if (!ready)
         return;
-    }
+    Demo& d = *ready;
     for (auto _ : state) {
         d.window.makePbufferCurrent();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -71,11 +77,10 @@ BENCHMARK(BM_PassWithInset)->Unit(benchmark::kMicrosecond);
 
 // The two switches alone, with nothing drawn between them.
 void BM_ContextRoundTrip(benchmark::State& state) {
-    Demo& d = demo();
-    if (!d.window.ready) {
-        state.SkipWithError("no window");
+    Demo* ready = readyDemo(state);
+    if (!ready)
         return;
-    }
+    Demo& d = *ready;
     for (auto _ : state) {
         d.window.makePbufferCurrent();
         d.window.makeWindowCurrent();
@@ -86,11 +91,10 @@ BENCHMARK(BM_ContextRoundTrip)->Unit(benchmark::kMicrosecond);
 // A flash pass: both renderings of the white quad; the overlays fail the
 // depth test.
 void BM_FlashPass(benchmark::State& state) {
-    Demo& d = demo();
-    if (!d.window.ready) {
-        state.SkipWithError("no window");
+    Demo* ready = readyDemo(state);
+    if (!ready)
         return;
-    }
+    Demo& d = *ready;
     FlashScene flash;
     float spectrum[512] = {};
     for (auto _ : state) {
