@@ -1,6 +1,8 @@
-// What the start-up costs between the music's start and time zero, piece by
-// piece, on the shipped Data/: the music runs ahead of the pictures by the
-// sum. Run from the repository root with SDL_VIDEODRIVER=offscreen, or under X.
+// What each piece of the start-up costs on the shipped Data/ when it decodes
+// and uploads on its own, with no preload and the C library's default heap:
+// the work the demo moves off the time between music start and time zero
+// (`--stats` prints what remains there as loading_ms). Run from the
+// repository root with SDL_VIDEODRIVER=offscreen, or under X.
 #include "app/SceneTimeline.h"
 #include "assets/Texture.h"
 #include "gl/GLWindow.h"
