@@ -3,7 +3,8 @@
 
 #include <string>
 
-// The repository root (PALOVIRE_SOURCE_DIR, set by ctest).
+// The repository root (PALOVIRE_SOURCE_DIR, set by ctest), as an absolute
+// path with no '.' in it.
 std::string sourceDir();
 
 // A fresh, empty folder for one test; made anew on each call and removed
