@@ -6,6 +6,7 @@
 #include "gl/GL.h"
 #include "gl/GLWindow.h"
 #include "platform/SdlWindowSystem.h"
+#include "scenes/EmptyScene.h"
 #include "scenes/FlashScene.h"
 #include "scenes/Overlays.h"
 
@@ -56,22 +57,33 @@ void BM_PassWithoutInset(benchmark::State& state) {
 }
 BENCHMARK(BM_PassWithoutInset)->Unit(benchmark::kMicrosecond);
 
-// The same with an empty scene's p-buffer round trip and the inset.
-void BM_PassWithInset(benchmark::State& state) {
+// A pass of a slot with the inset: the scene into the p-buffer and the
+// window, then the overlays.
+void passesWithInset(benchmark::State& state, Scene& scene, unsigned slot) {
     Demo* ready = readyDemo(state);
     if (!ready)
         return;
     Demo& d = *ready;
+    float spectrum[512] = {};
     for (auto _ : state) {
         d.window.makePbufferCurrent();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        scene.render(7.0f, 0.01f, spectrum, slot);
         d.window.makeWindowCurrent();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        scene.render(7.0f, 0.01f, spectrum, slot);
         overlaySpace();
         drawInset(d.window);
         drawLetterbox(d.topBar, d.bottomBar);
         glFinish();
     }
+}
+
+// The same as a card slot's pass with an empty scene's p-buffer round trip
+// and the inset.
+void BM_PassWithInset(benchmark::State& state) {
+    EmptyScene empty;
+    passesWithInset(state, empty, 3);
 }
 BENCHMARK(BM_PassWithInset)->Unit(benchmark::kMicrosecond);
 
@@ -91,24 +103,8 @@ BENCHMARK(BM_ContextRoundTrip)->Unit(benchmark::kMicrosecond);
 // A flash pass: both renderings of the white quad; the overlays fail the
 // depth test.
 void BM_FlashPass(benchmark::State& state) {
-    Demo* ready = readyDemo(state);
-    if (!ready)
-        return;
-    Demo& d = *ready;
     FlashScene flash;
-    float spectrum[512] = {};
-    for (auto _ : state) {
-        d.window.makePbufferCurrent();
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        flash.render(7.0f, 0.01f, spectrum, 2);
-        d.window.makeWindowCurrent();
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        flash.render(7.0f, 0.01f, spectrum, 2);
-        overlaySpace();
-        drawInset(d.window);
-        drawLetterbox(d.topBar, d.bottomBar);
-        glFinish();
-    }
+    passesWithInset(state, flash, 2);
 }
 BENCHMARK(BM_FlashPass)->Unit(benchmark::kMicrosecond);
 
