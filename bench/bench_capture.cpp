@@ -3,11 +3,11 @@
 // ImageWriter), and the frame writer with and without its thread. Frames are
 // made from the shipped pictures: a textured object on black (like the 3D
 // scenes) and a card between the bars.
-#include "app/FrameWriter.h"
 #include "assets/ImageWriter.h"
 #include "assets/JpegLoader.h"
-#include "assets/PngEncoder.h"
 #include "assets/PngTexture.h"
+#include "capture/FrameWriter.h"
+#include "capture/PngEncoder.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

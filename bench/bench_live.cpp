@@ -4,7 +4,7 @@
 #include "gl/GL.h"
 #include "gl/GLWindow.h"
 #include "platform/MessageBox.h"
-#include "platform/SdlWindowSystem.h"
+#include "platform/sdl/SdlWindowSystem.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 #include "app/SceneTimeline.h"
 #include "assets/Texture.h"
 #include "gl/GLWindow.h"
-#include "platform/SdlWindowSystem.h"
+#include "platform/sdl/SdlWindowSystem.h"
 #include "scenes/CardScene.h"
 #include "scenes/LogoScene.h"
 #include "scenes/TwirlScene.h"

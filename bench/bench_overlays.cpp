@@ -5,7 +5,7 @@
 #include "assets/Texture.h"
 #include "gl/GL.h"
 #include "gl/GLWindow.h"
-#include "platform/SdlWindowSystem.h"
+#include "platform/sdl/SdlWindowSystem.h"
 #include "scenes/EmptyScene.h"
 #include "scenes/FlashScene.h"
 #include "scenes/Overlays.h"

@@ -1,12 +1,12 @@
 #include "app/Demo.h"
 
-#include "app/Capture.h"
 #include "app/FrameStats.h"
 #include "app/MainLoop.h"
 #include "app/SceneTimeline.h"
 #include "app/Timer.h"
 #include "assets/ImagePreload.h"
 #include "assets/Texture.h"
+#include "capture/Capture.h"
 #include "gl/GLWindow.h"
 
 #include <cstdio>

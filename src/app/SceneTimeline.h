@@ -6,7 +6,7 @@
 // never current.
 #pragma once
 
-#include "app/Scene.h"
+#include "scenes/Scene.h"
 
 #include <memory>
 

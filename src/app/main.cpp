@@ -3,7 +3,7 @@
 #include "app/Options.h"
 #include "platform/Counter.h"
 #include "platform/MemoryReuse.h"
-#include "platform/SdlWindowSystem.h"
+#include "platform/sdl/SdlWindowSystem.h"
 
 #include <cstdio>
 

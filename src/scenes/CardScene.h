@@ -2,8 +2,8 @@
 // credits at the end of the demo.
 #pragma once
 
-#include "app/Scene.h"
 #include "assets/Texture.h"
+#include "scenes/Scene.h"
 
 #include <memory>
 

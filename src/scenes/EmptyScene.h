@@ -2,7 +2,7 @@
 // benchmarks want only the loop around it.
 #pragma once
 
-#include "app/Scene.h"
+#include "scenes/Scene.h"
 
 class EmptyScene : public Scene {
   public:

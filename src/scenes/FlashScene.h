@@ -3,7 +3,7 @@
 // (inset, bars, logo) passes the depth test: the whole window is white.
 #pragma once
 
-#include "app/Scene.h"
+#include "scenes/Scene.h"
 
 class FlashScene : public Scene {
   public:

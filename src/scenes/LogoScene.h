@@ -3,8 +3,8 @@
 // the latest one.
 #pragma once
 
-#include "app/Scene.h"
 #include "assets/Texture.h"
+#include "scenes/Scene.h"
 
 #include <memory>
 

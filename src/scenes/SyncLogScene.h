@@ -8,7 +8,7 @@
 // that cannot be opened drops every line silently.
 #pragma once
 
-#include "app/Scene.h"
+#include "scenes/Scene.h"
 
 #include <fstream>
 #include <ostream>

@@ -7,7 +7,7 @@
 // does not match it, is not drawn.
 #pragma once
 
-#include "app/Scene.h"
+#include "scenes/Scene.h"
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 // mesh 0, or whose rest copy does not match it, is not drawn.
 #pragma once
 
-#include "app/Scene.h"
+#include "scenes/Scene.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "RecordingMessageBoxes.h"
 #include "gl/GL.h"
-#include "platform/SdlWindowSystem.h"
+#include "platform/sdl/SdlWindowSystem.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "app/FrameWriter.h"
 #include "assets/PngTexture.h"
+#include "capture/FrameWriter.h"
 
 #include "TestPaths.h"
 

@@ -1,5 +1,5 @@
-#include "assets/PngEncoder.h"
 #include "assets/PngTexture.h"
+#include "capture/PngEncoder.h"
 
 #include "TestPaths.h"
 

@@ -1,8 +1,8 @@
 // The scenes' and the capture's per-pass work allocates nothing: every operator new in this
 // program is counted, and a render's maths must not add to the count.
-#include "app/FrameWriter.h"
 #include "assets/Model.h"
-#include "assets/PngEncoder.h"
+#include "capture/FrameWriter.h"
+#include "capture/PngEncoder.h"
 #include "scenes/SyncLogScene.h"
 #include "scenes/TwirlScene.h"
 #include "scenes/TwistMorph.h"

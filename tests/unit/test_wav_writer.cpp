@@ -1,4 +1,4 @@
-#include "assets/WavWriter.h"
+#include "capture/WavWriter.h"
 
 #include "TestPaths.h"
 

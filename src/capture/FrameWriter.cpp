@@ -1,4 +1,4 @@
-#include "app/FrameWriter.h"
+#include "capture/FrameWriter.h"
 
 #include <cstdio>
 

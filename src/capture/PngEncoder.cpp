@@ -1,4 +1,4 @@
-#include "assets/PngEncoder.h"
+#include "capture/PngEncoder.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/SdlWindowSystem.h"
+#include "platform/sdl/SdlWindowSystem.h"
 
 #include <SDL2/SDL.h>
 

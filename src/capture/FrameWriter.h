@@ -4,7 +4,7 @@
 // nothing and only waits while all the buffers are still queued.
 #pragma once
 
-#include "assets/PngEncoder.h"
+#include "capture/PngEncoder.h"
 
 #include <condition_variable>
 #include <mutex>
