@@ -4,24 +4,43 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <getopt.h>
+
+#ifndef PALOVIRE_VERSION
+#define PALOVIRE_VERSION "unknown"
+#endif
 
 namespace {
 
 const char* const usage =
-    "Usage: palovire [--windowed] [--stats] [--help]\n"
-    "       palovire --capture DIR [--fps N] [--from SECONDS] [--to SECONDS] [--stats]\n"
+    "Usage: palovire [--windowed | --fit] [--from SECONDS] [--loop] [--mute] [--stats]\n"
+    "       palovire --capture DIR [--fps N] [--from SECONDS] [--to SECONDS] [--frames] [--stats]\n"
+    "       palovire --help | --version\n"
     "Plays the Palovire demo: 54.5 seconds of pictures and music.\n"
-    "Run it from the folder that holds Data/. Escape or closing the window ends it.\n"
+    "It finds its Data/ folder in the working folder, beside the program, or where it\n"
+    "was installed.\n"
     "\n"
     "  --windowed      an 800 x 600 window instead of switching the display to 800 x 600\n"
+    "  --fit           full screen at the desktop's own resolution, no mode switch: the\n"
+    "                  picture scaled to the largest 4:3 rectangle, black around it\n"
+    "  --from SECONDS  start at that moment, music included (default 0)\n"
+    "  --loop          start again from 0 at the end, until Escape or the close box\n"
+    "  --mute          play no sound; the pictures still follow the music\n"
     "  --stats         on exit, print the loading time and the frame times of each slot\n"
-    "  --capture DIR   render offline, no window and no sound device: DIR/frame%06d.png\n"
-    "                  (frame i shows time i / N), DIR/audio.wav, and DIR/demo.mp4 when\n"
-    "                  ffmpeg is on the PATH; DIR is created if missing\n"
+    "  --capture DIR   render offline, no window and no sound device, into DIR (created\n"
+    "                  if missing): DIR/demo.mp4 when ffmpeg is on the PATH, else the\n"
+    "                  frames DIR/frame%06d.png (frame i shows time i / N) and DIR/audio.wav\n"
     "  --fps N         frames per second of the capture, 1 to 1000 (default 60)\n"
-    "  --from SECONDS  first moment captured (default 0)\n"
     "  --to SECONDS    end of the capture, not included (default the end, 54.5)\n"
-    "  --help          print this help and exit\n";
+    "  --frames        with a video, also write the PNG frames\n"
+    "  --version       print the version and exit\n"
+    "  --help          print this help and exit\n"
+    "\n"
+    "Keys while playing:\n"
+    "  Space           pause and resume\n"
+    "  Left, Right     jump 5 seconds back or forward\n"
+    "  Home            start again from 0\n"
+    "  Escape          end the demo (so does closing the window)\n";
 
 const char* const program = "palovire: ";
 
@@ -54,6 +73,88 @@ ParseResult usageError(std::FILE* err) {
     return ParseResult::ExitUsage;
 }
 
+enum OptionId {
+    OptWindowed = 256,
+    OptFit,
+    OptFrom,
+    OptLoop,
+    OptMute,
+    OptStats,
+    OptCapture,
+    OptFps,
+    OptTo,
+    OptFrames,
+    OptVersion,
+    OptHelp,
+};
+
+const option longOptions[] = {
+    {"windowed", no_argument, nullptr, OptWindowed},
+    {"fit", no_argument, nullptr, OptFit},
+    {"from", required_argument, nullptr, OptFrom},
+    {"loop", no_argument, nullptr, OptLoop},
+    {"mute", no_argument, nullptr, OptMute},
+    {"stats", no_argument, nullptr, OptStats},
+    {"capture", required_argument, nullptr, OptCapture},
+    {"fps", required_argument, nullptr, OptFps},
+    {"to", required_argument, nullptr, OptTo},
+    {"frames", no_argument, nullptr, OptFrames},
+    {"version", no_argument, nullptr, OptVersion},
+    {"help", no_argument, nullptr, OptHelp},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The name of the long option with that id, for messages.
+const char* optionName(int id) {
+    for (const option* o = longOptions; o->name; ++o)
+        if (o->val == id)
+            return o->name;
+    return "?";
+}
+
+// What the options ask for, checked together once all are read.
+struct Given {
+    bool captureOnly = false; // --fps, --to or --frames
+    bool liveOnly = false;    // --fit or --loop
+};
+
+ParseResult checkCombination(const Options& options, const Given& given, double end,
+                             std::FILE* err) {
+    const bool capture = options.captureDir != nullptr;
+    if (given.captureOnly && !capture) {
+        std::fprintf(err, "%s--fps, --to and --frames go with --capture\n", program);
+        return usageError(err);
+    }
+    if (given.liveOnly && capture) {
+        std::fprintf(err, "%s--fit and --loop are for playing, not for --capture\n", program);
+        return usageError(err);
+    }
+    if (options.fit && !options.fullscreen) {
+        std::fprintf(err, "%s--fit and --windowed do not go together\n", program);
+        return usageError(err);
+    }
+    if (!capture) {
+        if (!(options.from >= 0 && options.from < end)) {
+            std::fprintf(err, "%s--from needs 0 <= SECONDS < %g (got %g)\n", program, end,
+                         options.from);
+            return usageError(err);
+        }
+        return ParseResult::Run;
+    }
+    if (!(options.from >= 0 && options.from < options.to && options.to <= end)) {
+        std::fprintf(err, "%sthe capture needs 0 <= --from < --to <= %g (got %g to %g)\n", program,
+                     end, options.from, options.to);
+        return usageError(err);
+    }
+    FrameRange range = captureFrames(options);
+    if (range.end <= range.first) {
+        std::fprintf(err, "%sno frame at %d fps falls from %g up to %g\n", program, options.fps,
+                     options.from, options.to);
+        return usageError(err);
+    }
+    return ParseResult::Run;
+}
+
 } // namespace
 
 FrameRange captureFrames(const Options& options) {
@@ -65,65 +166,90 @@ FrameRange captureFrames(const Options& options) {
     return range;
 }
 
+const char* programVersion() {
+    return PALOVIRE_VERSION;
+}
+
 ParseResult parseOptions(int argc, char** argv, Options& options, std::FILE* out, std::FILE* err) {
-    bool rangeGiven = false;
     const double end = options.to;
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (std::strcmp(arg, "--windowed") == 0) {
+    Given given;
+    opterr = 0; // the messages below say it in the program's words
+    optind = 0; // start afresh, also when called more than once
+    int id;
+    while ((id = getopt_long(argc, argv, ":h", longOptions, nullptr)) != -1) {
+        const char* value = optarg;
+        switch (id) {
+        case OptWindowed:
             options.fullscreen = false;
-        } else if (std::strcmp(arg, "--stats") == 0) {
+            break;
+        case OptFit:
+            options.fit = true;
+            given.liveOnly = true;
+            break;
+        case OptLoop:
+            options.loop = true;
+            given.liveOnly = true;
+            break;
+        case OptMute:
+            options.mute = true;
+            break;
+        case OptStats:
             options.stats = true;
-        } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            break;
+        case OptFrames:
+            options.frames = true;
+            given.captureOnly = true;
+            break;
+        case 'h':
+        case OptHelp:
             std::fputs(usage, out);
             return ParseResult::ExitOk;
-        } else if (std::strcmp(arg, "--capture") == 0) {
-            if (!value || !*value) {
+        case OptVersion:
+            std::fprintf(out, "palovire %s\n", programVersion());
+            return ParseResult::ExitOk;
+        case OptCapture:
+            if (!*value) {
                 std::fprintf(err, "%s--capture needs a folder\n", program);
                 return usageError(err);
             }
             options.captureDir = value;
-            ++i;
-        } else if (std::strcmp(arg, "--fps") == 0) {
+            break;
+        case OptFps:
             if (!parseFps(value, options.fps)) {
                 std::fprintf(err, "%s--fps needs a whole number from 1 to %d, not '%s'\n", program,
-                             maxCaptureFps, value ? value : "");
+                             maxCaptureFps, value);
                 return usageError(err);
             }
-            rangeGiven = true;
-            ++i;
-        } else if (std::strcmp(arg, "--from") == 0 || std::strcmp(arg, "--to") == 0) {
-            double& seconds = arg[2] == 'f' ? options.from : options.to;
-            if (!parseSeconds(value, seconds)) {
-                std::fprintf(err, "%s%s needs a number of seconds, not '%s'\n", program, arg,
-                             value ? value : "");
+            given.captureOnly = true;
+            break;
+        case OptFrom:
+        case OptTo:
+            if (!parseSeconds(value, id == OptFrom ? options.from : options.to)) {
+                std::fprintf(err, "%s--%s needs a number of seconds, not '%s'\n", program,
+                             optionName(id), value);
                 return usageError(err);
             }
-            rangeGiven = true;
-            ++i;
-        } else {
-            std::fprintf(err, "%sunknown option '%s'\n", program, arg);
+            if (id == OptTo)
+                given.captureOnly = true;
+            break;
+        case ':': // a known option without its value
+            if (optopt == OptCapture)
+                std::fprintf(err, "%s--capture needs a folder\n", program);
+            else if (optopt == OptFps)
+                std::fprintf(err, "%s--fps needs a whole number from 1 to %d, not ''\n", program,
+                             maxCaptureFps);
+            else
+                std::fprintf(err, "%s--%s needs a number of seconds, not ''\n", program,
+                             optionName(optopt));
+            return usageError(err);
+        default: // '?': not an option of ours, or an ambiguous abbreviation
+            std::fprintf(err, "%sunknown option '%s'\n", program, argv[optind - 1]);
             return usageError(err);
         }
     }
-    if (rangeGiven && !options.captureDir) {
-        std::fprintf(err, "%s--fps, --from and --to go with --capture\n", program);
+    if (optind < argc) {
+        std::fprintf(err, "%sunknown option '%s'\n", program, argv[optind]);
         return usageError(err);
     }
-    if (options.captureDir &&
-        !(options.from >= 0 && options.from < options.to && options.to <= end)) {
-        std::fprintf(err, "%sthe capture needs 0 <= --from < --to <= %g (got %g to %g)\n", program,
-                     end, options.from, options.to);
-        return usageError(err);
-    }
-    if (options.captureDir) {
-        FrameRange range = captureFrames(options);
-        if (range.end <= range.first) {
-            std::fprintf(err, "%sno frame at %d fps falls from %g up to %g\n", program, options.fps,
-                         options.from, options.to);
-            return usageError(err);
-        }
-    }
-    return ParseResult::Run;
+    return checkCombination(options, given, end, err);
 }

@@ -6,18 +6,27 @@
 
 struct Options {
     bool fullscreen = true;
+    // Full screen at the desktop's own mode, the picture scaled to fit (live only).
+    bool fit = false;
+    // Start again from 0 at the end, until Escape or the close box (live only).
+    bool loop = false;
+    // Send the soundtrack to no device; the spectrum still follows the music.
+    bool mute = false;
     bool stats = false;
     // Capture mode: render offline into this folder (null: play live).
     // Frames i / fps for i from ceil(from * fps) up to, not including, to * fps.
     const char* captureDir = nullptr;
+    // Capture mode: also write the numbered PNG frames beside the video.
+    bool frames = false;
     int fps = 60;
+    // Live: the moment the demo starts at. Capture: the first moment captured.
     double from = 0.0;
     double to = 54.5; // the end of the timeline
 };
 
 enum class ParseResult {
     Run,       // go on with the options
-    ExitOk,    // --help was answered
+    ExitOk,    // --help or --version was answered
     ExitUsage, // a bad command line was reported
 };
 
@@ -32,4 +41,9 @@ struct FrameRange {
 // Frame i shows time i / fps; the range holds every i with from <= i / fps < to.
 FrameRange captureFrames(const Options& options);
 
+// The program's version: the project's, with the checkout's description when
+// built from one.
+const char* programVersion();
+
+// Reads argv into options. Usage and errors go to err, --help and --version to out.
 ParseResult parseOptions(int argc, char** argv, Options& options, std::FILE* out, std::FILE* err);

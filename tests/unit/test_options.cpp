@@ -148,7 +148,16 @@ TEST(Options, BadCaptureOptionsAreUsageErrors) {
         {{"--capture", "d", "--to", "54.6"}, "0 <= --from < --to <= 54.5"},
         {{"--capture", "d", "--from", "1.001", "--to", "1.01"}, "no frame at 60 fps"},
         {{"--fps", "30"}, "go with --capture"},
-        {{"--from", "3", "--windowed"}, "go with --capture"},
+        {{"--to", "3", "--windowed"}, "go with --capture"},
+        {{"--frames"}, "go with --capture"},
+        {{"--capture", "d", "--loop"}, "are for playing"},
+        {{"--capture", "d", "--fit"}, "are for playing"},
+        {{"--fit", "--windowed"}, "do not go together"},
+        {{"--from", "54.5"}, "--from needs 0 <= SECONDS < 54.5"},
+        {{"--from", "-0.5"}, "--from needs 0 <= SECONDS < 54.5"},
+        {{"--from", "x"}, "--from needs a number of seconds"},
+        {{"--from"}, "--from needs a number of seconds"},
+        {{"stray"}, "unknown option 'stray'"},
     };
     for (const Case& c : cases) {
         Parsed parsed = parse(c.args);
@@ -163,8 +172,49 @@ TEST(Options, BadCaptureOptionsAreUsageErrors) {
     }
 }
 
-TEST(Options, HelpNamesTheCaptureOptions) {
+TEST(Options, HelpNamesEveryOptionAndKey) {
     Parsed parsed = parse({"--help"});
-    for (const char* option : {"--capture DIR", "--fps N", "--from SECONDS", "--to SECONDS"})
+    for (const char* option : {"--windowed", "--fit", "--loop", "--mute", "--stats",
+                               "--capture DIR", "--fps N", "--from SECONDS", "--to SECONDS",
+                               "--frames", "--version", "Space", "Left, Right", "Home", "Escape"})
         EXPECT_NE(parsed.out.find(option), std::string::npos) << option;
+}
+
+TEST(Options, LiveOptionsThatRun) {
+    struct Case {
+        std::vector<std::string> args;
+        bool fullscreen, fit, loop, mute;
+        double from;
+    } cases[] = {
+        {{"--from", "12"}, true, false, false, false, 12},
+        {{"--from=53", "--loop"}, true, false, true, false, 53},
+        {{"--fit", "--mute"}, true, true, false, true, 0},
+        {{"--windowed", "--from", "0", "--loop", "--mute"}, false, false, true, true, 0},
+        {{"--from", "54.49"}, true, false, false, false, 54.49},
+    };
+    for (const Case& c : cases) {
+        Parsed parsed = parse(c.args);
+        SCOPED_TRACE(c.args[0]);
+        ASSERT_EQ(parsed.result, ParseResult::Run) << parsed.err;
+        EXPECT_EQ(parsed.options.captureDir, nullptr);
+        EXPECT_EQ(parsed.options.fullscreen, c.fullscreen);
+        EXPECT_EQ(parsed.options.fit, c.fit);
+        EXPECT_EQ(parsed.options.loop, c.loop);
+        EXPECT_EQ(parsed.options.mute, c.mute);
+        EXPECT_DOUBLE_EQ(parsed.options.from, c.from);
+    }
+}
+
+TEST(Options, CaptureWithFrames) {
+    Parsed parsed = parse({"--capture", "out", "--frames"});
+    ASSERT_EQ(parsed.result, ParseResult::Run) << parsed.err;
+    EXPECT_TRUE(parsed.options.frames);
+    EXPECT_FALSE(parse({"--capture", "out"}).options.frames);
+}
+
+TEST(Options, VersionGoesToStandardOutput) {
+    Parsed parsed = parse({"--version", "--windowed"});
+    EXPECT_EQ(parsed.result, ParseResult::ExitOk);
+    EXPECT_EQ(parsed.out, std::string("palovire ") + programVersion() + "\n");
+    EXPECT_TRUE(parsed.err.empty());
 }
