@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a purpose needs, only those missing.
-# Usage: scripts/deps.sh run|test|content|capture|fuzz
+# Usage: scripts/deps.sh run|test|content|capture|fuzz|windows
 set -euo pipefail
 
 build=(cmake g++ make pkg-config libsdl2-dev libmpg123-dev libkissfft-dev libpng-dev zlib1g-dev
@@ -12,7 +12,12 @@ case "${1:-run}" in
   content) wanted=("${build[@]}" lame sox) ;;
   capture) wanted=("${build[@]}" ffmpeg) ;;
   fuzz) wanted=("${build[@]}" clang libclang-rt-14-dev) ;;
-  *) echo "usage: $0 run|test|content|capture|fuzz" >&2; exit 2 ;;
+  # The Windows build: the mingw-w64 cross compiler, zlib for it, GoogleTest's
+  # sources for the tests, zip for the package, and Wine with a virtual screen
+  # to run what was built.
+  windows) wanted=(cmake make g++-mingw-w64-x86-64 libz-mingw-w64-dev googletest zip
+                   wine wine64 xvfb xdotool x11-utils imagemagick) ;;
+  *) echo "usage: $0 run|test|content|capture|fuzz|windows" >&2; exit 2 ;;
 esac
 
 missing=()

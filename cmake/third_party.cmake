@@ -1,0 +1,103 @@
+# The decoding libraries of the Windows build, compiled from the unedited
+# release sources in third_party/ (see third_party/README.md). Each is built
+# by its own CMake into this build folder and installed into one prefix;
+# the targets below are what the rest of our build links:
+#   Palovire3p::mpg123, Palovire3p::jpeg, Palovire3p::png, Palovire3p::kissfft,
+#   Palovire3p::zlib (Debian's libz-mingw-w64-dev).
+include(ExternalProject)
+
+set(THIRD_PARTY_SOURCE ${PROJECT_SOURCE_DIR}/third_party)
+set(THIRD_PARTY_PREFIX ${CMAKE_BINARY_DIR}/third_party/prefix)
+file(MAKE_DIRECTORY ${THIRD_PARTY_PREFIX}/include ${THIRD_PARTY_PREFIX}/lib)
+
+find_library(MINGW_ZLIB NAMES libz.a z REQUIRED)
+find_path(MINGW_ZLIB_INCLUDE zlib.h REQUIRED)
+add_library(Palovire3p::zlib STATIC IMPORTED GLOBAL)
+set_target_properties(Palovire3p::zlib PROPERTIES IMPORTED_LOCATION ${MINGW_ZLIB}
+  INTERFACE_INCLUDE_DIRECTORIES ${MINGW_ZLIB_INCLUDE})
+
+# What every one of the sub-builds is configured with: our compilers, the
+# same build type, ccache when we use it, static libraries, one prefix.
+set(THIRD_PARTY_ARGS
+  -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
+  -DCMAKE_BUILD_TYPE=Release
+  -DCMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER}
+  -DCMAKE_INSTALL_PREFIX=${THIRD_PARTY_PREFIX}
+  -DCMAKE_INSTALL_LIBDIR=lib
+  -DCMAKE_PREFIX_PATH=${THIRD_PARTY_PREFIX}
+  -DBUILD_SHARED_LIBS=OFF)
+
+# Builds a sub-build (only TARGETS, when given) and installs it (by the
+# INSTALL commands, when given, else its own install). The sources never
+# change in place, so the steps run again only when the build folder is gone.
+function(palovire_external name source_subdir)
+  cmake_parse_arguments(ARG "" "" "TARGETS;ARGS;BYPRODUCTS;INSTALL" ${ARGN})
+  # With make, $(MAKE) joins the outer build's job server (-j), so the
+  # sub-builds share its jobs instead of running one file at a time.
+  if(CMAKE_GENERATOR MATCHES "Makefiles")
+    set(build_command "$(MAKE)" ${ARG_TARGETS})
+  else()
+    set(build_command ${CMAKE_COMMAND} --build <BINARY_DIR>)
+    foreach(target ${ARG_TARGETS})
+      list(APPEND build_command --target ${target})
+    endforeach()
+  endif()
+  set(install)
+  if(ARG_INSTALL)
+    set(install INSTALL_COMMAND ${ARG_INSTALL})
+  endif()
+  ExternalProject_Add(${name}_external
+    SOURCE_DIR ${THIRD_PARTY_SOURCE}/${source_subdir}
+    PREFIX ${CMAKE_BINARY_DIR}/third_party/${name}
+    CMAKE_ARGS ${THIRD_PARTY_ARGS} ${ARG_ARGS}
+    BUILD_COMMAND ${build_command}
+    BUILD_BYPRODUCTS ${ARG_BYPRODUCTS}
+    ${install}
+    LOG_CONFIGURE ON LOG_BUILD ON LOG_INSTALL ON LOG_OUTPUT_ON_FAILURE ON)
+endfunction()
+
+function(palovire_imported name library)
+  add_library(Palovire3p::${name} STATIC IMPORTED GLOBAL)
+  set_target_properties(Palovire3p::${name} PROPERTIES
+    IMPORTED_LOCATION ${THIRD_PARTY_PREFIX}/lib/${library}
+    INTERFACE_INCLUDE_DIRECTORIES ${THIRD_PARTY_PREFIX}/include)
+  add_dependencies(Palovire3p::${name} ${name}_external)
+endfunction()
+
+palovire_external(mpg123 mpg123/ports/cmake
+  ARGS -DBUILD_PROGRAMS=OFF -DBUILD_LIBOUT123=OFF
+  BYPRODUCTS ${THIRD_PARTY_PREFIX}/lib/libmpg123.a)
+palovire_imported(mpg123 libmpg123.a)
+
+# No SIMD: it would need nasm, and the demo decodes four small pictures.
+# The install prefix is set above; its own Windows default (c:/...) fails.
+palovire_external(jpeg libjpeg-turbo
+  TARGETS jpeg-static
+  ARGS -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF
+  BYPRODUCTS ${THIRD_PARTY_PREFIX}/lib/libjpeg.a
+  INSTALL ${CMAKE_COMMAND} -E copy <BINARY_DIR>/libjpeg.a ${THIRD_PARTY_PREFIX}/lib
+  COMMAND ${CMAKE_COMMAND} -E copy <SOURCE_DIR>/jpeglib.h <SOURCE_DIR>/jmorecfg.h
+          <SOURCE_DIR>/jerror.h <BINARY_DIR>/jconfig.h ${THIRD_PARTY_PREFIX}/include)
+palovire_imported(jpeg libjpeg.a)
+
+palovire_external(png libpng
+  TARGETS png_static
+  ARGS -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
+       -DZLIB_LIBRARY=${MINGW_ZLIB} -DZLIB_INCLUDE_DIR=${MINGW_ZLIB_INCLUDE}
+  BYPRODUCTS ${THIRD_PARTY_PREFIX}/lib/libpng16.a
+  INSTALL ${CMAKE_COMMAND} -E copy <BINARY_DIR>/libpng16.a ${THIRD_PARTY_PREFIX}/lib
+  COMMAND ${CMAKE_COMMAND} -E copy <SOURCE_DIR>/png.h <SOURCE_DIR>/pngconf.h
+          <BINARY_DIR>/pnglibconf.h ${THIRD_PARTY_PREFIX}/include)
+palovire_imported(png libpng16.a)
+set_property(TARGET Palovire3p::png PROPERTY INTERFACE_LINK_LIBRARIES Palovire3p::zlib)
+
+# kissfft: its two C files as they are, float samples, as Debian's
+# kissfft-float. Our code includes <kissfft/kiss_fftr.h>, hence the parent
+# folder on the include path.
+add_library(palovire_kissfft STATIC
+  ${THIRD_PARTY_SOURCE}/kissfft/kiss_fft.c ${THIRD_PARTY_SOURCE}/kissfft/kiss_fftr.c)
+target_compile_definitions(palovire_kissfft PUBLIC kiss_fft_scalar=float)
+target_compile_options(palovire_kissfft PRIVATE -w)
+target_include_directories(palovire_kissfft PUBLIC ${THIRD_PARTY_SOURCE}/kissfft
+  INTERFACE ${THIRD_PARTY_SOURCE})
+add_library(Palovire3p::kissfft ALIAS palovire_kissfft)
