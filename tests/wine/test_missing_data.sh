@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The Windows build under Wine with no Data/ folder: each file the demo cannot
+# find brings up its message box, under the specified caption and in the
+# specified order; Return dismisses each, and the demo still runs to its end
+# with 0. The boxes' texts are checked where they can be read: a capture
+# writes them to the console, and they must be the Linux build's.
+source "$(dirname "$0")/lib.sh"
+[[ -x $LINUX_DEMO ]] || fail "usage: $0 build-windows-dir linux-palovire"
+start_screen 800x600
+unpack
+rm -r "$APP/Data"
+
+# 1. Live, as a person sees it. --from 50: the end comes soon after the boxes.
+start_demo --windowed --from 50
+wait_window "Palovire Demo" 60 >/dev/null
+for caption in BASS BASS 'Data\circle.ebr' 'Data\hisphere2.ebr' 'Data\hisphere2.ebr' \
+               'Data\green.jpg' 'Data\wierd.jpg' 'Data\twirl.jpg' \
+               'Data\torus2.ebr' 'Data\torus2.ebr'; do
+  dismiss "$caption"
+done
+wait_exit 60
+[[ $DEMO_EXIT -eq 0 ]] || fail "exit code $DEMO_EXIT after the boxes: $(cat "$DEMO_LOG")"
+
+# 2. The texts, from a capture of each build with no Data/.
+run_demo --capture "$ARTIFACTS/windows" --fps 1 --to 1
+[[ $RUN_EXIT -eq 0 ]] || fail "Windows capture exited $RUN_EXIT: $(tail -5 "$ARTIFACTS/run.log")"
+set +e
+(cd "$APP" && exec env PATH=/nonexistent "$(realpath "$LINUX_DEMO")" --capture "$ARTIFACTS/linux" \
+  --fps 1 --to 1) >"$ARTIFACTS/linux.log" 2>&1
+set -e
+box_lines "$ARTIFACTS/linux.log" >"$ARTIFACTS/linux-boxes.txt"
+box_lines "$ARTIFACTS/run.log" | tr -d '\r' >"$ARTIFACTS/windows-boxes.txt"
+[[ $(wc -l <"$ARTIFACTS/linux-boxes.txt") -eq 10 ]] ||
+  fail "the Linux build wrote $(wc -l <"$ARTIFACTS/linux-boxes.txt") boxes, not 10"
+diff -u "$ARTIFACTS/linux-boxes.txt" "$ARTIFACTS/windows-boxes.txt" >&2 ||
+  fail "the Windows build's boxes are not the Linux build's"
