@@ -4,7 +4,7 @@
 #include "gl/GL.h"
 #include "gl/GLWindow.h"
 #include "platform/MessageBox.h"
-#include "platform/sdl/SdlWindowSystem.h"
+#include "platform/Platform.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,8 +12,8 @@ namespace {
 
 void BM_ClearAndSwap(benchmark::State& state) {
     platform::setMessageBoxSink(&platform::standardErrorMessageBoxes());
-    platform::SdlWindowSystem system;
-    GLWindow window(system, 800, 600, 32, false, "Palovire Bench");
+    auto system = platform::createWindowSystem(platform::Video::Display);
+    GLWindow window(*system, 800, 600, 32, false, "Palovire Bench");
     if (!window.ready) {
         state.SkipWithError("no window: run under a display (bench/live_stats.sh)");
         return;

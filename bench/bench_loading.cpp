@@ -6,7 +6,7 @@
 #include "app/SceneTimeline.h"
 #include "assets/Texture.h"
 #include "gl/GLWindow.h"
-#include "platform/sdl/SdlWindowSystem.h"
+#include "platform/Platform.h"
 #include "scenes/CardScene.h"
 #include "scenes/LogoScene.h"
 #include "scenes/TwirlScene.h"
@@ -17,8 +17,8 @@
 namespace {
 
 GLWindow& window() {
-    static platform::SdlWindowSystem system;
-    static GLWindow instance{system, 800, 600, 32, false, "Palovire Demo"};
+    static auto system = platform::createWindowSystem(platform::Video::Display);
+    static GLWindow instance{*system, 800, 600, 32, false, "Palovire Demo"};
     return instance;
 }
 

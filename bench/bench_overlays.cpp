@@ -5,7 +5,7 @@
 #include "assets/Texture.h"
 #include "gl/GL.h"
 #include "gl/GLWindow.h"
-#include "platform/sdl/SdlWindowSystem.h"
+#include "platform/Platform.h"
 #include "scenes/EmptyScene.h"
 #include "scenes/FlashScene.h"
 #include "scenes/Overlays.h"
@@ -15,7 +15,9 @@
 namespace {
 
 struct Demo {
-    platform::SdlWindowSystem system;
+    std::unique_ptr<platform::WindowSystem> windowSystem =
+        platform::createWindowSystem(platform::Video::Display);
+    platform::WindowSystem& system = *windowSystem;
     GLWindow window{system, 800, 600, 32, false, "Palovire Demo"};
     Texture bottomBar{"Data\\bottom.png"};
     Texture topBar{"Data\\top.png"};

@@ -3,12 +3,14 @@
 #include "app/Options.h"
 #include "platform/Counter.h"
 #include "platform/MemoryReuse.h"
-#include "platform/sdl/SdlWindowSystem.h"
+#include "platform/Platform.h"
+#include "platform/Terminal.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
     platform::keepFreedMemory();
+    platform::useStartingConsole();
     Options options;
     switch (parseOptions(argc, argv, options, stdout, stderr)) {
     case ParseResult::ExitOk:
@@ -18,8 +20,7 @@ int main(int argc, char** argv) {
     case ParseResult::Run:
         break;
     }
-    platform::SdlWindowSystem windowSystem(options.captureDir
-                                               ? platform::SdlWindowSystem::Video::Offscreen
-                                               : platform::SdlWindowSystem::Video::Display);
-    return runDemo(windowSystem, platform::systemCounter(), options);
+    auto windowSystem = platform::createWindowSystem(options.captureDir ? platform::Video::Offscreen
+                                                                        : platform::Video::Display);
+    return runDemo(*windowSystem, platform::systemCounter(), options);
 }

@@ -16,4 +16,9 @@ bool isTerminal(std::FILE* stream) {
 #endif
 }
 
+#ifndef _WIN32
+// A POSIX program inherits its standard streams whatever it is.
+void useStartingConsole() {}
+#endif
+
 } // namespace platform

@@ -6,7 +6,7 @@
 #include "assets/Texture.h"
 #include "gl/GL.h"
 #include "gl/GLWindow.h"
-#include "platform/sdl/SdlWindowSystem.h"
+#include "platform/Platform.h"
 #include "scenes/CardScene.h"
 #include "scenes/EmptyScene.h"
 #include "scenes/FlashScene.h"
@@ -190,7 +190,9 @@ class Overlays : public ::testing::Test {
     }
 
     RecordingMessageBoxes boxes;
-    platform::SdlWindowSystem system;
+    std::unique_ptr<platform::WindowSystem> windowSystem =
+        platform::createWindowSystem(platform::Video::Display);
+    platform::WindowSystem& system = *windowSystem;
     GLWindow window{system, 800, 600, 32, false, "Palovire Demo"};
     float spectrum[512] = {};
     std::unique_ptr<Texture> topBar, bottomBar;

@@ -2,7 +2,7 @@
 
 #include "RecordingMessageBoxes.h"
 #include "gl/GL.h"
-#include "platform/sdl/SdlWindowSystem.h"
+#include "platform/Platform.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -87,7 +87,9 @@ class Pbuffer : public ::testing::Test {
     }
 
     RecordingMessageBoxes boxes;
-    platform::SdlWindowSystem system;
+    std::unique_ptr<platform::WindowSystem> windowSystem =
+        platform::createWindowSystem(platform::Video::Display);
+    platform::WindowSystem& system = *windowSystem;
     GLWindow window{system, 800, 600, 32, false, "Palovire Demo"};
 };
 

@@ -15,16 +15,16 @@
 //   SDL_VIDEODRIVER says; windows are never on a screen and need no display.
 #pragma once
 
+#include "platform/Platform.h"
 #include "platform/WindowSystem.h"
 
 namespace platform {
 
 class SdlWindowSystem : public WindowSystem {
   public:
-    enum class Video {
-        Display,   // the driver SDL picks (X11, Wayland, or as SDL_VIDEODRIVER says)
-        Offscreen, // no display at all; GL through EGL
-    };
+    // Display: the driver SDL picks (X11, Wayland, or as SDL_VIDEODRIVER
+    // says). Offscreen: no display at all; GL through EGL.
+    using Video = platform::Video;
 
     explicit SdlWindowSystem(Video video = Video::Display);
     ~SdlWindowSystem() override;
