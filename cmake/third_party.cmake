@@ -68,6 +68,8 @@ palovire_external(mpg123 mpg123/ports/cmake
   ARGS -DBUILD_PROGRAMS=OFF -DBUILD_LIBOUT123=OFF
   BYPRODUCTS ${THIRD_PARTY_PREFIX}/lib/libmpg123.a)
 palovire_imported(mpg123 libmpg123.a)
+# Its Windows file functions resolve paths with shlwapi.
+set_property(TARGET Palovire3p::mpg123 PROPERTY INTERFACE_LINK_LIBRARIES shlwapi)
 
 # No SIMD: it would need nasm, and the demo decodes four small pictures.
 # The install prefix is set above; its own Windows default (c:/...) fails.
