@@ -9,4 +9,7 @@ if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=Release && cmake --build build -j"
   cat build/build.log >&2
   exit 1
 fi
+# The Windows zip and test programs that the Wine tests run; made again only
+# when missing or out of date.
+scripts/build-windows.sh --quiet
 cd build && ctest --output-on-failure -j2 "$@"

@@ -1,6 +1,6 @@
 #include "FakeWindowSystem.h"
 
-#include <GL/gl.h>
+#include "gl/GL.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,6 @@
 #include "assets/ImagePreload.h"
 
+#include "Environment.h"
 #include "RecordingMessageBoxes.h"
 #include "TestPaths.h"
 
@@ -38,9 +39,10 @@ TEST(ImagePreload, GivesTheSamePixelsAsADirectDecode) {
     for (const char* name : {"Logo.png", "Logo2.png", "Greetz.png", "Creds.png", "top.png"})
         expectSamePng(shipped(name), 0);
     // The gamma is the one set when the preload is built.
-    setenv("VIEWING_GAMMA", "1.7", 1);
-    expectSamePng(shipped("Logo.png"), 1.7);
-    unsetenv("VIEWING_GAMMA");
+    {
+        ScopedEnvironment gamma("VIEWING_GAMMA", "1.7");
+        expectSamePng(shipped("Logo.png"), 1.7);
+    }
 
     for (const char* name : {"green.jpg", "wierd.jpg", "twirl.jpg"}) {
         std::string path = shipped(name);

@@ -80,8 +80,10 @@ TEST(Mp3Decoder, ReadingInOddChunksGivesTheSameSamples) {
 
 TEST(Mp3Decoder, AcceptsTheProgramsBackslashPaths) {
     std::string path = audioFixture("mono48k.mp3");
+    const bool rooted = path[0] == '/';
     std::replace(path.begin(), path.end(), '/', '\\');
-    path[0] = '/'; // still absolute
+    if (rooted)
+        path[0] = '/'; // still absolute
     std::vector<std::int16_t> pcm;
     EXPECT_TRUE(decodeMp3File(path.c_str(), pcm));
 }

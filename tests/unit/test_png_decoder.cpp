@@ -1,5 +1,6 @@
 #include "assets/PngTexture.h"
 
+#include "Environment.h"
 #include "TestPaths.h"
 #include "assets/ImageWriter.h"
 
@@ -19,30 +20,6 @@ bool decodeFile(const std::string& path, PngImage& image, double gamma = 0,
     std::fclose(file);
     return decoded;
 }
-
-// Sets or clears an environment variable for the life of the object.
-class ScopedEnvironment {
-  public:
-    ScopedEnvironment(const char* name, const char* value) : name(name) {
-        if (const char* old = std::getenv(name))
-            saved = old, hadValue = true;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnvironment() {
-        if (hadValue)
-            setenv(name, saved.c_str(), 1);
-        else
-            unsetenv(name);
-    }
-
-  private:
-    const char* name;
-    std::string saved;
-    bool hadValue = false;
-};
 
 } // namespace
 

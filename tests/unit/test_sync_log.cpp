@@ -70,15 +70,22 @@ TEST(SyncLog, BandFrequencies) {
 }
 
 TEST(SyncLogScene, EachRenderAppendsOneLine) {
+    // A text stream: a line ends as text lines end on the platform.
+#ifdef _WIN32
+    const std::string end = "\r\n";
+#else
+    const std::string end = "\n";
+#endif
     std::string path = scratchDir("synclog") + "/foo.log";
     SyncLogScene scene(path.c_str());
     std::vector<float> quiet = spectrumWith(0, {});
     std::vector<float> loud = spectrumWith(0, {{2, 0.5f}});
     scene.render(1.0f, 0.02f, quiet.data(), 1);
     // Flushed as soon as it is written.
-    EXPECT_EQ(readFileBytes(path), "syncData[0]: (86.1328hz) 0\n");
+    EXPECT_EQ(readFileBytes(path), "syncData[0]: (86.1328hz) 0" + end);
     scene.render(1.0f, 0.02f, loud.data(), 1);
-    EXPECT_EQ(readFileBytes(path), "syncData[0]: (86.1328hz) 0\nsyncData[2]: (258.398hz) 0.5\n");
+    EXPECT_EQ(readFileBytes(path),
+              "syncData[0]: (86.1328hz) 0" + end + "syncData[2]: (258.398hz) 0.5" + end);
 }
 
 TEST(SyncLogScene, BuildingItEmptiesAnExistingLog) {
