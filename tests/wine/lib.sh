@@ -4,8 +4,8 @@
 # Source it; the arguments of the test script are the Windows build folder and
 # the Linux build's palovire (for the tests that compare both).
 # Every test removes its files and its Wine processes when it ends, also on failure.
-WINDOWS_BUILD=${1:?usage: $0 build-windows-dir [linux-palovire]}
-LINUX_DEMO=${2:-}
+WINDOWS_BUILD=$(realpath -m "${1:?usage: $0 build-windows-dir [linux-palovire]}")
+LINUX_DEMO=${2:+$(realpath -m "$2")}
 # lib.sh of the Linux tests wants the program as its first argument; ours is
 # started through Wine by start_demo below.
 set -- "$WINDOWS_BUILD/package/palovire/palovire.exe"
@@ -18,7 +18,7 @@ command -v wine >/dev/null || skip "no wine: scripts/deps.sh windows installs it
 
 # One prefix for all the tests, made by prepare_prefix.sh (a ctest fixture);
 # the tests hold a lock on it, so one Wine server at a time serves them.
-export WINEPREFIX=${PALOVIRE_WINEPREFIX:-$(cd "$WINDOWS_BUILD" && pwd)/wine-prefix}
+export WINEPREFIX=${PALOVIRE_WINEPREFIX:-$WINDOWS_BUILD/wine-prefix}
 export WINEDEBUG=-all
 # No prompts to install Mono or Gecko: the demo uses neither.
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -41,7 +41,7 @@ unpack() {
   local into=${1:-$ARTIFACTS/zip}
   [[ -f $ZIP ]] || skip "no $ZIP: make it with scripts/build-windows.sh (./test.sh does)"
   mkdir -p "$into"
-  (cd "$into" && cmake -E tar xf "$(realpath "$ZIP")")
+  (cd "$into" && cmake -E tar xf "$ZIP")
   APP=$into/palovire
   [[ -f $APP/palovire.exe ]] || fail "no palovire/palovire.exe in the zip"
 }
@@ -80,4 +80,15 @@ dismiss() {
     sleep 0.1
   done
   fail "the box \"$1\" is still there after Return"
+}
+
+# dismiss_sound_box: this machine has no sound device, so the demo says
+# "BASS error" once, as the Linux build does without one, and then runs
+# silently against the clock. Dismisses that box if it comes within 10 s.
+dismiss_sound_box() {
+  for _ in $(seq 100); do
+    [[ -n $(window_id BASS) ]] && { dismiss BASS; return 0; }
+    kill -0 "$DEMO_PID" 2>/dev/null || return 0
+    sleep 0.1
+  done
 }

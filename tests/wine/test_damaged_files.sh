@@ -12,8 +12,9 @@ head -c 50000 "$APP/Data/torus2.ebr" >"$ARTIFACTS/torus2.ebr"
 mv "$ARTIFACTS/torus2.ebr" "$APP/Data/torus2.ebr"
 printf '\0\0\0\0' | dd of="$APP/Data/green.jpg" bs=1 conv=notrunc status=none
 
-start_demo --windowed --mute --from 50
+start_demo --windowed --from 50
 wait_window "Palovire Demo" 60 >/dev/null
+dismiss_sound_box
 for caption in 'Data\green.jpg' 'Data\torus2.ebr' 'Data\torus2.ebr'; do
   dismiss "$caption"
 done
@@ -25,7 +26,7 @@ wait_exit 60
 run_demo --capture "$ARTIFACTS/windows" --fps 1 --to 1
 [[ $RUN_EXIT -eq 0 ]] || fail "Windows capture exited $RUN_EXIT: $(tail -5 "$ARTIFACTS/run.log")"
 set +e
-(cd "$APP" && exec env PATH=/nonexistent "$(realpath "$LINUX_DEMO")" --capture "$ARTIFACTS/linux" \
+(cd "$APP" && exec env PATH=/nonexistent "$LINUX_DEMO" --capture "$ARTIFACTS/linux" \
   --fps 1 --to 1) >"$ARTIFACTS/linux.log" 2>&1
 set -e
 box_lines "$ARTIFACTS/linux.log" >"$ARTIFACTS/linux-boxes.txt"

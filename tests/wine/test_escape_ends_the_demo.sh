@@ -4,8 +4,9 @@
 source "$(dirname "$0")/lib.sh"
 start_screen 800x600
 unpack
-start_demo --windowed --mute
+start_demo --windowed
 id=$(wait_window "Palovire Demo" 60)
+dismiss_sound_box
 sleep 2
 screenshot "$ARTIFACTS/running.png"
 lit=$(convert "$ARTIFACTS/running.png" -format '%[fx:int(255 * mean + 0.5)]' info:)

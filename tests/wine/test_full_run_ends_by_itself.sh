@@ -7,6 +7,7 @@ start_screen 800x600
 unpack
 start_demo --stats
 wait_window "Palovire Demo" 60 >/dev/null
+dismiss_sound_box
 wait_exit 180
 note "exit $DEMO_EXIT after ${DEMO_SECONDS}s"; cat "$DEMO_LOG" >&2
 [[ $DEMO_EXIT -eq 0 ]] || fail "exit code $DEMO_EXIT"

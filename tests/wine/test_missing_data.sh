@@ -13,7 +13,19 @@ rm -r "$APP/Data"
 # 1. Live, as a person sees it. --from 50: the end comes soon after the boxes.
 start_demo --windowed --from 50
 wait_window "Palovire Demo" 60 >/dev/null
-for caption in BASS BASS 'Data\circle.ebr' 'Data\hisphere2.ebr' 'Data\hisphere2.ebr' \
+# The soundtrack's boxes first: "BASS error" when there is no sound device (as
+# on these machines), then the missing file's two.
+sound_boxes=0
+until [[ -n $(window_id 'Data\circle.ebr') ]]; do
+  if [[ -n $(window_id BASS) ]]; then
+    dismiss BASS
+    sound_boxes=$((sound_boxes + 1))
+  fi
+  kill -0 "$DEMO_PID" 2>/dev/null || fail "the demo ended before the first model's box"
+  sleep 0.1
+done
+[[ $sound_boxes -eq 2 || $sound_boxes -eq 3 ]] || fail "$sound_boxes boxes under \"BASS\", not 2 or 3"
+for caption in 'Data\circle.ebr' 'Data\hisphere2.ebr' 'Data\hisphere2.ebr' \
                'Data\green.jpg' 'Data\wierd.jpg' 'Data\twirl.jpg' \
                'Data\torus2.ebr' 'Data\torus2.ebr'; do
   dismiss "$caption"
@@ -25,7 +37,7 @@ wait_exit 60
 run_demo --capture "$ARTIFACTS/windows" --fps 1 --to 1
 [[ $RUN_EXIT -eq 0 ]] || fail "Windows capture exited $RUN_EXIT: $(tail -5 "$ARTIFACTS/run.log")"
 set +e
-(cd "$APP" && exec env PATH=/nonexistent "$(realpath "$LINUX_DEMO")" --capture "$ARTIFACTS/linux" \
+(cd "$APP" && exec env PATH=/nonexistent "$LINUX_DEMO" --capture "$ARTIFACTS/linux" \
   --fps 1 --to 1) >"$ARTIFACTS/linux.log" 2>&1
 set -e
 box_lines "$ARTIFACTS/linux.log" >"$ARTIFACTS/linux-boxes.txt"

@@ -21,7 +21,7 @@ unpack
 run_demo --capture "$ARTIFACTS/windows" --fps 4 --to 28
 [[ $RUN_EXIT -eq 0 ]] || fail "Windows capture exited $RUN_EXIT: $(tail -5 "$ARTIFACTS/run.log")"
 set +e
-(cd "$APP" && exec timeout 600 env PATH=/nonexistent "$(realpath "$LINUX_DEMO")" \
+(cd "$APP" && exec timeout 600 env PATH=/nonexistent "$LINUX_DEMO" \
   --capture "$ARTIFACTS/linux" --fps 4 --to 28) >"$ARTIFACTS/linux.log" 2>&1
 code=$?
 set -e
