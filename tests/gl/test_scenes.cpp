@@ -6,6 +6,7 @@
 #include "EbrTestReader.h"
 #include "RecordingMessageBoxes.h"
 #include "TestPaths.h"
+#include "TextLines.h"
 #include "assets/ImageWriter.h"
 #include "gl/GL.h"
 #include "platform/OffscreenContext.h"
@@ -26,13 +27,20 @@ constexpr int kHeight = 600;
 
 // The demo's content seen from a scratch folder: every file of Data/ but the
 // sync log, which the timeline creates here instead of in the repository.
+// Linked where the system allows it; copied on Windows, where making a link
+// takes a privilege a test does not have.
 std::string scratchContent() {
     std::string dir = scratchDir("scenes-content");
     fs::create_directories(dir + "/Data");
-    for (const fs::directory_entry& entry : fs::directory_iterator(sourceDir() + "/Data"))
-        if (entry.path().filename() != "foo.log")
-            fs::create_symlink(fs::absolute(entry.path()),
-                               dir + "/Data/" + entry.path().filename().string());
+    for (const fs::directory_entry& entry : fs::directory_iterator(sourceDir() + "/Data")) {
+        if (entry.path().filename() == "foo.log")
+            continue;
+        fs::path target = dir + "/Data/" + entry.path().filename().string();
+        std::error_code linkFailed;
+        fs::create_symlink(fs::absolute(entry.path()), target, linkFailed);
+        if (linkFailed)
+            fs::copy_file(entry.path(), target);
+    }
     return dir;
 }
 
@@ -201,7 +209,8 @@ TEST_F(ShippedTimeline, TheLoggerDrawsNothing) {
     Scene& logger = *timeline->scenes[1];
     Picture picture = render(logger, 1.0f, 0.016f, spectrum, 1);
     EXPECT_EQ(litShare(picture, kWidth / 2, kHeight / 2, 250), 0.0);
-    EXPECT_EQ(readFileBytes("Data/foo.log"), "syncData[0]: (86.1328hz) 0\n");
+    EXPECT_EQ(readFileBytes("Data/foo.log"),
+              std::string("syncData[0]: (86.1328hz) 0") + kTextLineEnd);
 }
 
 TEST(SceneModels, ScenesWithoutTheirModelsDrawNothingAndLeaveTheStateClean) {

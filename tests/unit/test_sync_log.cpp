@@ -2,6 +2,7 @@
 
 #include "EbrTestReader.h"
 #include "TestPaths.h"
+#include "TextLines.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -70,12 +71,7 @@ TEST(SyncLog, BandFrequencies) {
 }
 
 TEST(SyncLogScene, EachRenderAppendsOneLine) {
-    // A text stream: a line ends as text lines end on the platform.
-#ifdef _WIN32
-    const std::string end = "\r\n";
-#else
-    const std::string end = "\n";
-#endif
+    const std::string end = kTextLineEnd; // a text stream
     std::string path = scratchDir("synclog") + "/foo.log";
     SyncLogScene scene(path.c_str());
     std::vector<float> quiet = spectrumWith(0, {});

@@ -6,7 +6,7 @@
 # a capture on the console, are those the Linux build shows for the same files.
 source "$(dirname "$0")/lib.sh"
 [[ -x $LINUX_DEMO ]] || fail "usage: $0 build-windows-dir linux-palovire"
-start_screen 800x600
+start_screen 1024x768 # a desktop larger than the window, as people have
 unpack
 head -c 50000 "$APP/Data/torus2.ebr" >"$ARTIFACTS/torus2.ebr"
 mv "$ARTIFACTS/torus2.ebr" "$APP/Data/torus2.ebr"

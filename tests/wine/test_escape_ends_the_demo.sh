@@ -2,7 +2,7 @@
 # The Windows build under Wine: --windowed opens the window "Palovire Demo",
 # and Escape, typed into it, ends the demo at once with 0.
 source "$(dirname "$0")/lib.sh"
-start_screen 800x600
+start_screen 1024x768 # a desktop larger than the window, as people have
 unpack
 start_demo --windowed
 id=$(wait_window "Palovire Demo" 60)

@@ -6,7 +6,7 @@
 # writes them to the console, and they must be the Linux build's.
 source "$(dirname "$0")/lib.sh"
 [[ -x $LINUX_DEMO ]] || fail "usage: $0 build-windows-dir linux-palovire"
-start_screen 800x600
+start_screen 1024x768 # a desktop larger than the window, as people have
 unpack
 rm -r "$APP/Data"
 
