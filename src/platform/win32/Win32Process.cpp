@@ -14,6 +14,7 @@
 // DEPENDENCIES
 //   kernel32.
 #include "platform/Process.h"
+#include "platform/win32/Win32CommandLine.h"
 
 #include <windows.h>
 
@@ -38,46 +39,6 @@ bool isProgram(const std::string& path) {
     const bool hasExtension =
         dot != std::string::npos && (slash == std::string::npos || dot > slash);
     return !hasExtension && isFile(path + ".exe");
-}
-
-// One argument as the C runtime's command-line parser gives it back:
-// quoted when it holds blanks or quotes or is empty, with the backslashes
-// before a quote (and before the closing quote) doubled.
-void appendQuoted(std::string& line, const char* argument) {
-    if (*argument && !std::strpbrk(argument, " \t\n\v\"")) {
-        line += argument;
-        return;
-    }
-    line += '"';
-    std::size_t backslashes = 0;
-    for (const char* c = argument;; ++c) {
-        if (*c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        if (*c == '\0' || *c == '"') {
-            line.append(backslashes * 2, '\\');
-            backslashes = 0;
-            if (*c == '\0')
-                break;
-            line += "\\\"";
-            continue;
-        }
-        line.append(backslashes, '\\');
-        backslashes = 0;
-        line += *c;
-    }
-    line += '"';
-}
-
-std::string commandLine(const char* const* argv) {
-    std::string line;
-    for (const char* const* argument = argv; *argument; ++argument) {
-        if (argument != argv)
-            line += ' ';
-        appendQuoted(line, *argument);
-    }
-    return line;
 }
 
 HANDLE inheritable(const char* path, DWORD access, DWORD disposition) {
@@ -124,7 +85,7 @@ int runProcess(const char* const* argv, const char* logPath) {
         startup.hStdOutput = log;
         startup.hStdError = log;
         PROCESS_INFORMATION process{};
-        std::string line = commandLine(argv);
+        std::string line = windowsCommandLine(argv);
         if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
                            nullptr, &startup, &process)) {
             CloseHandle(process.hThread);

@@ -309,8 +309,6 @@ class Win32WindowSystem : public WindowSystem {
         peeked = msg;
         havePeeked = true;
         message = translate(msg.message, msg.wParam);
-        if (message.kind == MessageKind::KeyDown && message.key == KeyEscape)
-            escapeSeen = true;
         return true;
     }
 
@@ -356,8 +354,8 @@ class Win32WindowSystem : public WindowSystem {
 
     // Escape typed into the window arrives as WM_KEYDOWN, which the key
     // state alone may miss (Wine); the key state also sees a press made
-    // while no message was taken. A capture's hidden window heeds only its
-    // own messages.
+    // while no message was taken. A capture's hidden window heeds only the
+    // messages its windows received.
     bool escapePressed() override {
         bool pressed = escapeSeen;
         if (video == Video::Display && GetAsyncKeyState(VK_ESCAPE) != 0)
@@ -370,6 +368,8 @@ class Win32WindowSystem : public WindowSystem {
     LRESULT deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == WM_NCDESTROY)
             forget(hwnd);
+        if (message == WM_KEYDOWN && wParam == VK_ESCAPE)
+            escapeSeen = true;
         if (!windowProc)
             return DefWindowProcA(hwnd, message, wParam, lParam);
         Delivery delivery = {hwnd, message, wParam, lParam, delivering, 0, false};
