@@ -35,10 +35,11 @@ Parsed parse(std::vector<std::string> given) {
     std::vector<char*> argv;
     for (std::string& arg : *parsed.args)
         argv.push_back(arg.data());
+    argv.push_back(nullptr); // as main's argv ends; getopt may look there
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     parsed.result =
-        parseOptions(static_cast<int>(argv.size()), argv.data(), parsed.options, out, err);
+        parseOptions(static_cast<int>(argv.size() - 1), argv.data(), parsed.options, out, err);
     parsed.out = drain(out);
     parsed.err = drain(err);
     return parsed;
