@@ -46,7 +46,8 @@ class AudioDevice {
     virtual std::int64_t nowNanoseconds() const = 0;
 };
 
-// The platform's own sound output (SDL audio here), one per process.
+// The platform's own sound output (SDL audio; waveOut on Windows), one per
+// process.
 AudioDevice& defaultAudioDevice();
 
 } // namespace platform

@@ -14,7 +14,8 @@ class Counter {
     virtual std::int64_t now() = 0;
 };
 
-// The system's counter (SDL's performance counter).
+// The system's counter (SDL's performance counter; QueryPerformanceCounter on
+// Windows).
 Counter& systemCounter();
 
 } // namespace platform

@@ -1,9 +1,9 @@
 // Modal message boxes: the program's one way of telling a person what failed.
 //
 // Every box of the program goes through showMessageBox. By default it is a
-// real modal box (SDL) that returns once dismissed, or a line on standard
-// error where no box can be shown. Capture mode and tests replace where the
-// boxes go with setMessageBoxSink.
+// real modal box (SDL, or MessageBoxA on Windows) that returns once dismissed, or a line on
+// standard error where no box can be shown. Capture mode and tests replace where the boxes go with
+// setMessageBoxSink.
 #pragma once
 
 #include "platform/WindowHandle.h"

@@ -1,6 +1,7 @@
 // A hidden window with a current GL context, for programs that render but
-// show nothing (tests, content tools). Works with any SDL video driver,
-// "offscreen" included, so no display is needed.
+// show nothing (tests, content tools). With SDL it works with any video
+// driver, "offscreen" included, so no display is needed; on Windows it is a
+// hidden window, whose GL under Wine still needs an X display.
 #pragma once
 
 namespace platform {

@@ -1,5 +1,6 @@
 // Opaque handles that the portable code passes around without knowing what
-// stands behind them: an SDL window and an SDL GL context on this platform.
+// stands behind them: an SDL window and GL context with SDL, an HWND and an
+// HGLRC on Windows.
 #pragma once
 
 namespace platform {

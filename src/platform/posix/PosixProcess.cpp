@@ -1,3 +1,13 @@
+// Running another program on POSIX: posix_spawnp and waitpid.
+//
+// PLATFORM
+//   Linux (Debian 12); any POSIX system with posix_spawn (not tested).
+//
+// LIMITATIONS
+//   A program ended by a signal reports -1, not the signal.
+//
+// DEPENDENCIES
+//   The C library (spawn.h, sys/wait.h, unistd.h).
 #include "platform/Process.h"
 
 #include <cerrno>

@@ -1,3 +1,14 @@
+// Sound output on SDL2 audio (the class is described in SdlAudioDevice.h).
+//
+// PLATFORM
+//   Linux (Debian 12) with SDL2's audio drivers; other SDL platforms not tested.
+//
+// LIMITATIONS
+//   The latency reported is SDL's own buffer; what the driver below it
+//   (PulseAudio, ALSA) holds beyond that is not known to SDL.
+//
+// DEPENDENCIES
+//   SDL2 (audio subsystem).
 #include "platform/sdl/SdlAudioDevice.h"
 
 #include <SDL2/SDL.h>

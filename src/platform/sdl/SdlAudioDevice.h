@@ -1,3 +1,7 @@
+// PLATFORM: Linux with SDL2 audio (tested with the "dummy", "disk" and no
+// driver on Debian 12; PulseAudio and ALSA through SDL not tested here).
+// LIMITATIONS: see below. DEPENDENCIES: SDL2.
+//
 // Sound output on SDL2 audio: 44.1 kHz stereo signed 16-bit with a pull
 // callback. SDL chooses the driver (SDL_AUDIODRIVER: "dummy" plays nothing
 // in real time, "disk" writes the samples to SDL_DISKAUDIOFILE). The latency

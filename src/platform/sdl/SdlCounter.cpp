@@ -1,3 +1,13 @@
+// The frame timer's counter on SDL: SDL_GetPerformanceCounter.
+//
+// PLATFORM
+//   Linux (Debian 12); SDL reads CLOCK_MONOTONIC in nanoseconds.
+//
+// LIMITATIONS
+//   None known: the frequency is fixed for the life of the process.
+//
+// DEPENDENCIES
+//   SDL2 (timer functions only; no subsystem needs starting).
 #include "platform/Counter.h"
 
 #include <SDL2/SDL.h>

@@ -1,5 +1,17 @@
 // Message boxes on SDL, with standard error as the fallback when SDL cannot
 // show a box (no display).
+//
+// PLATFORM
+//   Linux with SDL2's video drivers (X11 tested, under Xvfb).
+//
+// LIMITATIONS
+//   - SDL's box has no exclamation icon of its own: Exclamation is shown as
+//     SDL's warning box.
+//   - Where SDL cannot show a box (no display, the offscreen driver), the
+//     box is a line on standard error and the program goes on at once.
+//
+// DEPENDENCIES
+//   SDL2 (SDL_ShowSimpleMessageBox).
 #include "platform/MessageBox.h"
 
 #include <SDL2/SDL.h>

@@ -1,3 +1,15 @@
+// A GL context on a hidden SDL window, for tests and tools.
+//
+// PLATFORM
+//   Linux; with SDL's "offscreen" video driver (EGL, Mesa) no display is
+//   needed, with X11 the window is hidden.
+//
+// LIMITATIONS
+//   Starts and stops SDL's video subsystem with the object: not for use
+//   beside a window system that holds it.
+//
+// DEPENDENCIES
+//   SDL2 (video, GL), Mesa's EGL for the offscreen driver.
 #include "platform/OffscreenContext.h"
 
 #include <SDL2/SDL.h>

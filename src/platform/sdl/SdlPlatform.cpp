@@ -1,3 +1,13 @@
+// This platform's window system: SDL2.
+//
+// PLATFORM
+//   Linux (Debian 12), X11 or SDL's offscreen driver.
+//
+// LIMITATIONS
+//   None beyond SdlWindowSystem's.
+//
+// DEPENDENCIES
+//   SDL2.
 #include "platform/Platform.h"
 #include "platform/sdl/SdlWindowSystem.h"
 

@@ -1,3 +1,18 @@
+// The window system on SDL2 (the class is described in SdlWindowSystem.h).
+//
+// PLATFORM
+//   Linux (Debian 12): X11 (tested under Xvfb with and without openbox) and
+//   SDL's offscreen driver; Wayland not tested.
+//
+// LIMITATIONS
+//   - Messages are SDL events mapped one to one; events with no counterpart
+//     arrive as Other. Quit posted by the program is queued here, ahead of
+//     SDL's events.
+//   - Close's default handling hides the window; SDL's window lives on
+//     until destroyWindow.
+//
+// DEPENDENCIES
+//   SDL2 (video, events, keyboard, GL contexts).
 #include "platform/sdl/SdlWindowSystem.h"
 
 #include <SDL2/SDL.h>

@@ -1,3 +1,6 @@
+// PLATFORM: Linux with SDL2 (X11 tested under Xvfb; the offscreen driver
+// for capture). LIMITATIONS: the platform notes below. DEPENDENCIES: SDL2.
+//
 // The window system on SDL2 (X11, Wayland, or the offscreen driver).
 //
 // Platform notes:
