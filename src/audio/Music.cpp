@@ -110,6 +110,24 @@ void playFrom(double seconds) {
     sound.seek(static_cast<std::int64_t>(bytePosition(seconds) / bytesPerFrame), now());
 }
 
+void seek(double seconds) {
+    if (stream == 0 || !sound.playing())
+        return;
+    sound.seek(static_cast<std::int64_t>(bytePosition(seconds) / bytesPerFrame), now());
+}
+
+void pause() {
+    sound.pause(now());
+}
+
+void resume() {
+    sound.resume(now());
+}
+
+bool paused() {
+    return sound.paused();
+}
+
 std::uint32_t fetchSpectrum(float* buffer) {
     if (stream == 0)
         return 0;
