@@ -29,6 +29,52 @@ void MainLoop::draw(float time, float delta) {
     drawOverlays(time, delta);
 }
 
+void MainLoop::seekTo(float time, SpectrumAt spectrumAt) {
+    cursor = SlotCursor();
+    for (unsigned slot = 0; slot < SceneTimeline::slotCount; ++slot)
+        timeline.scenes[slot]->restart();
+    if (!(time >= 0.0f)) // negative or NaN: the start
+        time = 0.0f;
+    // The passes of a capture at seekRate frames a second, the same times
+    // and deltas, so that a seek and a capture agree on every scene's state;
+    // the last pass is at time itself.
+    const float step = static_cast<float>(1.0 / seekRate);
+    float previous = 0.0f;
+    for (long pass = 0;; ++pass) {
+        double at = static_cast<double>(pass) / seekRate;
+        float delta = pass == 0 ? 0.0f : step;
+        if (static_cast<float>(at) >= time) {
+            if (static_cast<float>(at) != time) {
+                delta = time - previous;
+                at = time;
+            }
+            updatePass(at, delta, spectrumAt);
+            return;
+        }
+        if (!updatePass(at, delta, spectrumAt))
+            return; // the end
+        previous = static_cast<float>(at);
+    }
+}
+
+// One pass's advance and state changes, in the order of a drawn pass; at is
+// the moment in double precision, as a capture asks for its spectrum.
+bool MainLoop::updatePass(double at, float delta, SpectrumAt spectrumAt) {
+    const float time = static_cast<float>(at);
+    spectrumAt(at, spectrum);
+    if (!advance(time))
+        return false;
+    const unsigned slot = cursor.slot;
+    if (slot != SceneTimeline::firstSlot) {
+        Scene* scene = timeline.scenes[slot];
+        scene->update(time, delta, spectrum, slot); // the off-screen render
+        scene->update(time, delta, spectrum, slot); // the window's
+    }
+    if (time <= timeline.slotTimes[0])
+        timeline.scenes[0]->update(time, delta, spectrum, slot);
+    return true;
+}
+
 void MainLoop::renderScene(float time, float delta) {
     unsigned slot = cursor.slot;
     if (slot == SceneTimeline::firstSlot) {
