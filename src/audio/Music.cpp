@@ -105,9 +105,11 @@ void openStream(const char* path) {
 }
 
 void playFrom(double seconds) {
+    // The position is set before the device starts: a device may pull its
+    // first buffer at once, and that buffer must already start at seconds.
+    sound.seek(static_cast<std::int64_t>(bytePosition(seconds) / bytesPerFrame), now());
     if (!startPlayback())
         showBox("BASS error, can not play stream?");
-    sound.seek(static_cast<std::int64_t>(bytePosition(seconds) / bytesPerFrame), now());
 }
 
 void seek(double seconds) {

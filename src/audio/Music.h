@@ -27,8 +27,9 @@ void init(platform::WindowHandle owner);
 // file is missing, empty or not an MP3): box "BASS error, file not found?".
 void openStream(const char* path);
 
-// Starts playback, then seeks to seconds. Failure to start: box
-// "BASS error, can not play stream?"; the seek runs anyway.
+// Starts playback at seconds: the first frame the device is given is the
+// one bytePosition(seconds) names. Failure to start: box
+// "BASS error, can not play stream?"; the position is set all the same.
 void playFrom(double seconds);
 
 // Moves the playing stream to seconds, to the frame bytePosition(seconds)

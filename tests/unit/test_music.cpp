@@ -157,10 +157,13 @@ TEST_F(MusicTest, PlaybackStartsAtTheRequestedSampleOnTheDevice) {
         std::int64_t firstFrame; // -1: past the end, silence
     };
     const Case cases[] = {{0.0, 0}, {1.5, 66150}, {1.0, 44100}, {0.5, 22050}, {-3.0, 0}, {1e9, -1}};
+    // A device that pulls as soon as it starts gets the requested sample too.
+    device.pullOnStart = 100;
     for (const Case& c : cases) {
         Music::reset();
         startMusic(track, c.seconds);
-        const std::vector<std::int16_t> out = device.pull(100);
+        const std::vector<std::int16_t> out = device.pulledOnStart;
+        ASSERT_EQ(out.size(), 200u);
         const Music::Pcm pcm = Music::pcm();
         for (int i = 0; i < 200; ++i) {
             const std::int16_t expected = c.firstFrame < 0 ? 0 : pcm.frames[2 * c.firstFrame + i];
