@@ -4,13 +4,17 @@
 set -euo pipefail
 
 DEMO=${1:?usage: $0 path/to/palovire}
-ARTIFACTS=${E2E_ARTIFACTS:-$(mktemp -d /tmp/palovire-e2e.XXXXXX)}
+# A folder of the test's own, removed at the end, also on failure; one given
+# in E2E_ARTIFACTS is kept, for looking at afterwards.
+ARTIFACTS=${E2E_ARTIFACTS:-}
+[[ -n $ARTIFACTS ]] || { ARTIFACTS=$(mktemp -d /tmp/palovire-e2e.XXXXXX); own_artifacts=1; }
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 pids=()
 
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
+  [[ -z ${own_artifacts:-} ]] || rm -rf "$ARTIFACTS"
 }
 trap cleanup EXIT
 
