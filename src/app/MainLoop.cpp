@@ -48,31 +48,34 @@ void MainLoop::seekTo(float time, SpectrumAt spectrumAt) {
                 delta = time - previous;
                 at = time;
             }
-            updatePass(at, delta, spectrumAt);
+            updatePass(at, delta, spectrumAt, true);
             return;
         }
-        if (!updatePass(at, delta, spectrumAt))
+        if (!updatePass(at, delta, spectrumAt, false))
             return; // the end
         previous = static_cast<float>(at);
     }
 }
 
 // One pass's advance and state changes, in the order of a drawn pass; at is
-// the moment in double precision, as a capture asks for its spectrum.
-bool MainLoop::updatePass(double at, float delta, SpectrumAt spectrumAt) {
+// the moment in double precision, as a capture asks for its spectrum. The
+// spectrum does not steer the cursor, so it is analysed after the advance,
+// and only when a scene's update reads it, or for the last pass.
+bool MainLoop::updatePass(double at, float delta, SpectrumAt spectrumAt, bool last) {
     const float time = static_cast<float>(at);
-    spectrumAt(at, spectrum);
-    if (!advance(time))
-        return false;
+    const bool going = advance(time);
     const unsigned slot = cursor.slot;
-    if (slot != SceneTimeline::firstSlot) {
-        Scene* scene = timeline.scenes[slot];
+    Scene* scene = going && slot != SceneTimeline::firstSlot ? timeline.scenes[slot] : nullptr;
+    Scene* logo = going && time <= timeline.slotTimes[0] ? timeline.scenes[0] : nullptr;
+    if (last || (scene && scene->updateReadsSpectrum()) || (logo && logo->updateReadsSpectrum()))
+        spectrumAt(at, spectrum);
+    if (scene) {
         scene->update(time, delta, spectrum, slot); // the off-screen render
         scene->update(time, delta, spectrum, slot); // the window's
     }
-    if (time <= timeline.slotTimes[0])
-        timeline.scenes[0]->update(time, delta, spectrum, slot);
-    return true;
+    if (logo)
+        logo->update(time, delta, spectrum, slot);
+    return going;
 }
 
 void MainLoop::renderScene(float time, float delta) {

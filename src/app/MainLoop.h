@@ -29,10 +29,10 @@ class MainLoop {
     // Brings the slot cursor and the scenes' state to time as a whole run
     // with passes at 0, 1/60, 2/60 ... seconds would have them after a pass
     // at time itself: from the first slot and the scenes' first state, those
-    // passes run, each with the soundtrack's spectrum at its moment, drawing
-    // nothing (Scene::update). A time at or past the end leaves the cursor
-    // at the end. Allocates nothing; the spectrum buffer is left holding the
-    // spectrum at time.
+    // passes run, each with the soundtrack's spectrum at its moment where a
+    // scene's update reads it, drawing nothing (Scene::update). A time at or
+    // past the end leaves the cursor at the end. Allocates nothing; the
+    // spectrum buffer is left holding the spectrum at time.
     void seekTo(float time, SpectrumAt spectrumAt);
 
     GLWindow& window;
@@ -43,7 +43,7 @@ class MainLoop {
     SlotCursor cursor;
 
   private:
-    bool updatePass(double at, float delta, SpectrumAt spectrumAt);
+    bool updatePass(double at, float delta, SpectrumAt spectrumAt, bool last);
     void renderScene(float time, float delta);
     void drawOverlays(float time, float delta);
 };

@@ -24,6 +24,7 @@ class LogoScene : public Scene {
     void pickLogo(float time, float bass);
     // The tests of render, nothing drawn.
     void update(float time, float delta, const float* spectrum, unsigned slot) override;
+    bool updateReadsSpectrum() const override { return true; }
     // The normal logo, no beat yet.
     void restart() override;
 

@@ -15,6 +15,9 @@ class Scene {
     // values have no state and do nothing.
     virtual void update(float /*time*/, float /*delta*/, const float* /*spectrum*/,
                         unsigned /*slot*/) {}
+    // Whether update reads the spectrum: a seek analyses the soundtrack only
+    // for the passes in which some scene's update does.
+    virtual bool updateReadsSpectrum() const { return false; }
     // Back to the state the scene had when it was built.
     virtual void restart() {}
     // Scenes live until the program ends; the destructor exists so that the
