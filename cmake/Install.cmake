@@ -1,6 +1,9 @@
 # What `cmake --install` puts where, and the Debian package made of it
 # (scripts/package.sh). Tests, benchmarks and tools are never installed.
 include(GNUInstallDirs)
+# Installing and packaging take what was built and never build: a package
+# made from a tested build tree holds exactly what was tested.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 # The shipped content; the sync log the demo writes (foo.log) is not part of it.
 set(PALOVIRE_DATA_FILES
