@@ -2,7 +2,7 @@
 # The viewer's keys: Space holds the picture (two screenshots a second apart
 # are the same) and Space again lets it move; Right twice from 14 s lands in
 # the twirl; Home starts again with the logo; other keys do nothing; Escape
-# ends with 0.
+# ends with 0. Times: the sphere runs until 23 s and the twirl until 32 s.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/scenes.sh"
 start_screen 800x600
@@ -10,6 +10,18 @@ start_demo --from 14
 id=$(wait_window "Palovire Demo")
 sleep 1
 wait_scene sphere 5 "$ARTIFACTS/started.png"
+
+# Keys the demo does not use change nothing: it neither ends nor pauses
+# (the sphere never stands still).
+press "$id" w
+press "$id" 2
+sleep 0.3
+kill -0 "$DEMO_PID" 2>/dev/null || fail "the demo ended on a key it does not use: $(cat "$DEMO_LOG")"
+screenshot "$ARTIFACTS/others1.png"
+sleep 0.5
+screenshot "$ARTIFACTS/others2.png"
+differing=$({ compare -metric AE "$ARTIFACTS/others1.png" "$ARTIFACTS/others2.png" null: 2>&1 || true; })
+[[ $differing -gt 0 ]] || fail "the picture stopped after keys the demo does not use"
 
 press "$id" space
 sleep 0.5
@@ -35,17 +47,6 @@ wait_scene torus 4 "$ARTIFACTS/right2.png"
 press "$id" Home
 sleep 0.5
 wait_scene logo 4 "$ARTIFACTS/home.png"
-
-# Keys the demo does not use change nothing: it neither ends nor pauses.
-press "$id" w
-press "$id" 2
-sleep 0.3
-kill -0 "$DEMO_PID" 2>/dev/null || fail "the demo ended on a key it does not use: $(cat "$DEMO_LOG")"
-screenshot "$ARTIFACTS/others1.png"
-sleep 0.5
-screenshot "$ARTIFACTS/others2.png"
-differing=$({ compare -metric AE "$ARTIFACTS/others1.png" "$ARTIFACTS/others2.png" null: 2>&1 || true; })
-[[ $differing -gt 0 ]] || fail "the picture stopped after keys the demo does not use"
 
 press "$id" Escape
 wait_exit 10
