@@ -39,8 +39,9 @@ enum class MessageKind {
 };
 
 // Key codes of KeyDown: the keys the program acts on, numbered as the
-// Windows virtual keys, so that a Win32 platform passes its code on as it
-// is. Every other key arrives with a non-zero code above 0xFF.
+// Windows virtual keys, so that a Win32 platform passes its virtual-key code
+// on as it is. Every other key arrives with a non-zero code that is none of
+// these (SDL: 0x100 + its scancode).
 constexpr int KeyEscape = 0x1B;
 constexpr int KeySpace = 0x20;
 constexpr int KeyHome = 0x24;
