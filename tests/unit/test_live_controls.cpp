@@ -2,6 +2,7 @@
 // time and lets it go on from where it stood, jumps move time and timeline
 // together and stay within the timeline, --loop starts again at the end.
 // And --fit: the picture's rectangle on any screen, and the window it takes.
+#include "app/Demo.h"
 #include "app/LiveControls.h"
 #include "app/MainLoop.h"
 #include "app/Timer.h"
@@ -224,4 +225,65 @@ TEST(GLWindowFit, WithoutFitTheWindowNeverScales) {
     window.pumpAndSwap();
     EXPECT_EQ(std::count(system.glCalls.begin(), system.glCalls.end(), "glBlitFramebuffer@window"),
               0);
+}
+
+TEST(GLWindowKeys, EachPumpLeavesTheKeyItTookAndOnlyEscapeQuits) {
+    RecordingMessageBoxes boxes;
+    FakeWindowSystem system;
+    GLWindow window(system, 800, 600, 32, false, "Palovire Demo");
+    ASSERT_TRUE(window.ready);
+    struct Step {
+        platform::WindowMessage message;
+        int key;
+        bool repeats;
+    };
+    const Step steps[] = {
+        {{platform::MessageKind::KeyDown, KeySpace, false}, KeySpace, false},
+        {{platform::MessageKind::Other, 0, false}, 0, false},
+        {{platform::MessageKind::KeyDown, KeyRight, true}, KeyRight, true},
+        {{platform::MessageKind::KeyDown, 0x100 + 26, false}, 0x100 + 26, false}, // W
+        {{platform::MessageKind::KeyDown, KeyHome, false}, KeyHome, false},
+    };
+    for (const Step& step : steps) {
+        system.queue.push_back(step.message);
+        ASSERT_TRUE(window.pumpAndSwap());
+        EXPECT_EQ(window.pressedKey, step.key);
+        EXPECT_EQ(window.pressedKeyRepeats, step.repeats);
+    }
+    ASSERT_TRUE(window.pumpAndSwap()); // nothing queued: no key
+    EXPECT_EQ(window.pressedKey, 0);
+    EXPECT_EQ(system.count("postQuit"), 0);
+    system.queue.push_back({platform::MessageKind::KeyDown, platform::KeyEscape, false});
+    EXPECT_TRUE(window.pumpAndSwap());
+    EXPECT_FALSE(window.pumpAndSwap());
+}
+
+TEST(Demo, FromStartsLateAndLoopRunsOnPastTheEndUntilEscape) {
+    struct Case {
+        double from;
+        bool loop;
+        int minSwaps, maxSwaps;
+    };
+    // 0.2 s a counter reading; a whole run from 0 takes 50 to 200 passes.
+    const Case cases[] = {
+        {50.0, false, 2, 30}, // the last 4.5 s only
+        // On and on, until Escape in pass 600: the passes that reach the end
+        // and start again draw nothing and poll no Escape, a few more swaps.
+        {0.0, true, 600, 620},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        FakeWindowSystem system;
+        system.escapeAnswers.assign(601, false); // the start-up poll, then 600 passes
+        system.escapeAnswers.push_back(true);
+        FakeCounter counter;
+        counter.stepPerReading = 200000;
+        RecordingMessageBoxes boxes;
+        Options options;
+        options.from = c.from;
+        options.loop = c.loop;
+        EXPECT_EQ(runDemo(system, counter, options), 0);
+        EXPECT_GE(system.swaps, c.minSwaps);
+        EXPECT_LE(system.swaps, c.maxSwaps);
+    }
 }
