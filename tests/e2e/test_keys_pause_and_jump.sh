@@ -2,26 +2,14 @@
 # The viewer's keys: Space holds the picture (two screenshots a second apart
 # are the same) and Space again lets it move; Right twice from 14 s lands in
 # the twirl; Home starts again with the logo; other keys do nothing; Escape
-# ends with 0. Times: the sphere runs until 23 s and the twirl until 32 s.
+# ends with 0. The sphere runs until 23 s and the twirl until 32 s; the slow
+# looks at screenshots are taken while the pause holds the time.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/scenes.sh"
 start_screen 800x600
 start_demo --from 14
 id=$(wait_window "Palovire Demo")
 sleep 1
-wait_scene sphere 5 "$ARTIFACTS/started.png"
-
-# Keys the demo does not use change nothing: it neither ends nor pauses
-# (the sphere never stands still).
-press "$id" w
-press "$id" 2
-sleep 0.3
-kill -0 "$DEMO_PID" 2>/dev/null || fail "the demo ended on a key it does not use: $(cat "$DEMO_LOG")"
-screenshot "$ARTIFACTS/others1.png"
-sleep 0.5
-screenshot "$ARTIFACTS/others2.png"
-differing=$({ compare -metric AE "$ARTIFACTS/others1.png" "$ARTIFACTS/others2.png" null: 2>&1 || true; })
-[[ $differing -gt 0 ]] || fail "the picture stopped after keys the demo does not use"
 
 press "$id" space
 sleep 0.5
@@ -30,18 +18,27 @@ sleep 1
 screenshot "$ARTIFACTS/paused2.png"
 differing=$({ compare -metric AE "$ARTIFACTS/paused1.png" "$ARTIFACTS/paused2.png" null: 2>&1 || true; })
 [[ $differing == 0 ]] || fail "paused, $differing pixels changed in a second"
-[[ $(scene_in "$ARTIFACTS/paused2.png") == sphere ]] || fail "paused on: $(scene_in "$ARTIFACTS/paused2.png")"
+scene=$(scene_in "$ARTIFACTS/paused2.png")
+[[ $scene == sphere ]] || fail "paused on: $scene"
 
+# Keys the demo does not use change nothing: it neither ends nor resumes.
+press "$id" w
+press "$id" 2
+sleep 0.5
+kill -0 "$DEMO_PID" 2>/dev/null || fail "the demo ended on a key it does not use: $(cat "$DEMO_LOG")"
+screenshot "$ARTIFACTS/others.png"
+differing=$({ compare -metric AE "$ARTIFACTS/paused2.png" "$ARTIFACTS/others.png" null: 2>&1 || true; })
+[[ $differing == 0 ]] || fail "keys the demo does not use changed $differing pixels of the paused picture"
+
+# Resumed about 15 s in: two jumps of 5 s reach the twirl.
 press "$id" space
 sleep 0.5
 screenshot "$ARTIFACTS/resumed.png"
+press "$id" Right
+press "$id" Right
 differing=$({ compare -metric AE "$ARTIFACTS/paused2.png" "$ARTIFACTS/resumed.png" null: 2>&1 || true; })
 [[ $differing -gt 1000 ]] || fail "resumed, only $differing pixels moved"
-
-# About 16 s now: two jumps of 5 s reach the twirl, which runs until 32 s.
-press "$id" Right
-press "$id" Right
-sleep 0.5
+sleep 0.3
 wait_scene torus 4 "$ARTIFACTS/right2.png"
 
 press "$id" Home
