@@ -8,6 +8,7 @@
 #include "assets/PngTexture.h"
 #include "capture/FrameWriter.h"
 #include "capture/PngEncoder.h"
+#include "capture/PngFrames.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -117,7 +118,8 @@ void BM_FrameWriter(benchmark::State& state) {
                       ("palovire-bench-frames-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     {
-        FrameWriter writer(dir, width, height, 3, state.range(0) != 0);
+        PngFrames files(dir, width, height);
+        FrameWriter writer(width, height, {&files}, 3, state.range(0) != 0);
         long index = 0;
         for (auto _ : state) {
             unsigned char* pixels = writer.acquire();

@@ -3,6 +3,7 @@
 #include "assets/Model.h"
 #include "capture/FrameWriter.h"
 #include "capture/PngEncoder.h"
+#include "capture/PngFrames.h"
 #include "scenes/SyncLogScene.h"
 #include "scenes/TwirlScene.h"
 #include "scenes/TwistMorph.h"
@@ -99,7 +100,8 @@ TEST(SceneAllocations, CaptureFramesAllocateNothing) {
         picture[i] = static_cast<unsigned char>(i * 7 + i / 150);
     assets::PngEncoder encoder(width, height, 3);
     std::string dir = scratchDir("alloc-frames");
-    FrameWriter writer(dir, width, height, 2, true);
+    PngFrames files(dir, width, height);
+    FrameWriter writer(width, height, {&files}, 2, true);
     writer.acquire();
     writer.submit(0); // the writer thread's first file may set up the C library
     writer.finish();

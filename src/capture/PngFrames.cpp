@@ -1,0 +1,28 @@
+#include "capture/PngFrames.h"
+
+#include <cstdio>
+
+namespace {
+
+// Encoding is the slowest step of writing frames. zlib's fastest level with
+// per-row filters makes files a few percent larger than its default level in
+// half the time (bench_capture); filtering earns its time back in size.
+constexpr int compression = 1;
+
+} // namespace
+
+PngFrames::PngFrames(const std::string& frameFolder, int width, int height)
+    : folder(frameFolder), path(frameFolder.size() + 32), encoder(width, height, 3, compression) {}
+
+bool PngFrames::take(const unsigned char* pixels, long index) {
+    std::snprintf(path.data(), path.size(), "%s/frame%06ld.png", folder.c_str(), index);
+    if (encoder.encode(pixels, true) && encoder.writeFile(path.data()))
+        return true;
+    if (failedPath.empty())
+        failedPath = path.data();
+    return false;
+}
+
+std::string PngFrames::failure() const {
+    return "cannot write " + failedPath;
+}
