@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
-// The encoder's settings, chosen by bench/capture_presets.sh: the fastest
-// preset whose picture stays well above 40 dB PSNR against the PNG frames.
+// The encoder's settings, chosen with bench/capture_presets.sh: a third of
+// the CPU time of x264's medium preset at a higher PSNR against the PNG
+// frames (46.0 dB against 45.3 over the whole demo), in 25 MB; ultrafast
+// saves another quarter of the time but makes 41 MB (README, Capture).
 struct VideoSettings {
-    const char* preset = "ultrafast";
+    const char* preset = "superfast";
     int crf = 18;
 };
 
