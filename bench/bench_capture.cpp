@@ -1,9 +1,9 @@
 // The capture's cost per frame outside the GL: PNG encoding of an 800 x 600
-// frame at different settings (our reusable encoder against libpng through
-// ImageWriter, and per frame file against libpng and, when installed,
-// libspng at fast settings), and the frame writer with and without its thread. Frames are
-// made from the shipped pictures: a textured object on black (like the 3D
-// scenes) and a card between the bars.
+// frame at different settings (the capture's encoder over libpng, libpng
+// through ImageWriter), each frame encoded and written as a file by libpng
+// and, when installed, libspng at fast settings, and the frame writer with
+// and without its thread. Frames are made from the shipped pictures: a
+// textured object on black (like the 3D scenes) and a card between the bars.
 #include "assets/ImageWriter.h"
 #include "assets/JpegLoader.h"
 #include "assets/PngTexture.h"
@@ -83,12 +83,11 @@ const std::vector<unsigned char>& frameFor(int kind) {
     return kind == 0 ? object : card;
 }
 
-// Args: frame (0 object, 1 card), zlib level, adaptive filters (1) or none (0).
+// Args: frame (0 object, 1 card), zlib level, filters (0 adaptive, 1 up, 2 none).
 void BM_PngEncoder(benchmark::State& state) {
     const auto& frame = frameFor(static_cast<int>(state.range(0)));
     assets::PngEncoder encoder(width, height, 3, static_cast<int>(state.range(1)),
-                               state.range(2) ? assets::PngEncoder::Filters::Adaptive
-                                              : assets::PngEncoder::Filters::None);
+                               static_cast<assets::PngEncoder::Filters>(state.range(2)));
     for (auto _ : state)
         benchmark::DoNotOptimize(encoder.encode(frame.data(), true));
     state.counters["bytes"] = static_cast<double>(encoder.size());
@@ -96,8 +95,8 @@ void BM_PngEncoder(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PngEncoder)
-    ->ArgNames({"frame", "level", "adaptive"})
-    ->ArgsProduct({{0, 1}, {1, 3, 6}, {0, 1}})
+    ->ArgNames({"frame", "level", "filters"})
+    ->ArgsProduct({{0, 1}, {1, 3, 6}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
 
 // libpng through ImageWriter (its default filters), file writing included.
@@ -132,17 +131,18 @@ void reportFile(benchmark::State& state, const std::string& path) {
     std::filesystem::remove(path);
 }
 
-// Our encoder as the capture sets it: level 1, adaptive filters, run-length matches.
-void BM_FrameFileOurs(benchmark::State& state) {
+// The capture's encoder as PngFrames sets it: libpng at level 1, the Up
+// filter, its memory reused from frame to frame.
+void BM_FrameFileEncoder(benchmark::State& state) {
     const auto& frame = frameFor(static_cast<int>(state.range(0)));
     const std::string path = framePath();
-    assets::PngEncoder encoder(width, height, 3, 1);
+    assets::PngEncoder encoder(width, height, 3, 1, assets::PngEncoder::Filters::Up);
     for (auto _ : state)
         benchmark::DoNotOptimize(encoder.encode(frame.data(), true) &&
                                  encoder.writeFile(path.c_str()));
     reportFile(state, path);
 }
-BENCHMARK(BM_FrameFileOurs)->ArgName("frame")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameFileEncoder)->ArgName("frame")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The filter sets the libraries are asked for, by argument.
 constexpr int libpngFilters[] = {PNG_ALL_FILTERS, PNG_FILTER_NONE, PNG_FILTER_UP, PNG_FILTER_SUB};

@@ -5,14 +5,16 @@
 namespace {
 
 // Encoding is the slowest step of writing frames. zlib's fastest level with
-// per-row filters makes files a few percent larger than its default level in
-// half the time (bench_capture); filtering earns its time back in size.
+// the Up filter on every row is the fastest setting that keeps frames small:
+// the demo's backgrounds are still from row to row (bench_capture).
 constexpr int compression = 1;
+constexpr auto filters = assets::PngEncoder::Filters::Up;
 
 } // namespace
 
 PngFrames::PngFrames(const std::string& frameFolder, int width, int height)
-    : folder(frameFolder), path(frameFolder.size() + 32), encoder(width, height, 3, compression) {}
+    : folder(frameFolder), path(frameFolder.size() + 32),
+      encoder(width, height, 3, compression, filters) {}
 
 bool PngFrames::take(const unsigned char* pixels, long index) {
     std::snprintf(path.data(), path.size(), "%s/frame%06ld.png", folder.c_str(), index);
