@@ -1,23 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a purpose needs, only those missing.
-# Usage: scripts/deps.sh run|test|content|capture|fuzz|windows
+# Usage: scripts/deps.sh run|test|content|capture|package|fuzz|windows
 set -euo pipefail
 
 build=(cmake g++ make pkg-config libsdl2-dev libmpg123-dev libkissfft-dev libpng-dev zlib1g-dev
        libjpeg62-turbo-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0)
 case "${1:-run}" in
   run) wanted=("${build[@]}" xvfb) ;;
-  test) wanted=("${build[@]}" libgtest-dev libgmock-dev libbenchmark-dev
-                xvfb xdotool wmctrl openbox x11-utils x11-apps imagemagick sox ffmpeg) ;;
+  test) wanted=("${build[@]}" libgtest-dev libgmock-dev libbenchmark-dev libspng-dev
+                xvfb xdotool wmctrl openbox x11-utils x11-apps imagemagick sox ffmpeg
+                dpkg-dev desktop-file-utils) ;;
   content) wanted=("${build[@]}" lame sox) ;;
   capture) wanted=("${build[@]}" ffmpeg) ;;
+  package) wanted=("${build[@]}" dpkg-dev) ;;
   fuzz) wanted=("${build[@]}" clang libclang-rt-14-dev) ;;
   # The Windows build: the mingw-w64 cross compiler, zlib for it, GoogleTest's
   # sources for the tests, zip for the package, and Wine with a virtual screen
   # to run what was built.
   windows) wanted=(cmake make g++-mingw-w64-x86-64 libz-mingw-w64-dev googletest zip
                    wine wine64 xvfb xdotool x11-utils imagemagick) ;;
-  *) echo "usage: $0 run|test|content|capture|fuzz|windows" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|content|capture|package|fuzz|windows" >&2; exit 2 ;;
 esac
 
 missing=()

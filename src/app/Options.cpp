@@ -6,6 +6,10 @@
 #include <cstring>
 #include <getopt.h>
 
+#if __has_include("PalovireVersion.h") // written by the build
+#include "PalovireVersion.h"
+#endif
+
 #ifndef PALOVIRE_VERSION
 #define PALOVIRE_VERSION "unknown"
 #endif
@@ -28,11 +32,14 @@ const char* const usage =
     "  --mute          play no sound; the pictures still follow the music\n"
     "  --stats         on exit, print the loading time and the frame times of each slot\n"
     "  --capture DIR   render offline, no window and no sound device, into DIR (created\n"
-    "                  if missing): DIR/demo.mp4 when ffmpeg is on the PATH, else the\n"
-    "                  frames DIR/frame%06d.png (frame i shows time i / N) and DIR/audio.wav\n"
+    "                  if missing): DIR/demo.mp4, H.264 and AAC, made by ffmpeg while the\n"
+    "                  frames render (ffmpeg.log stays only when ffmpeg failed); without\n"
+    "                  ffmpeg on the PATH, the frames DIR/frame%06d.png (frame i shows\n"
+    "                  time i / N) and DIR/audio.wav. Ctrl-C stops it early and keeps\n"
+    "                  what was rendered, demo.mp4 included\n"
     "  --fps N         frames per second of the capture, 1 to 1000 (default 60)\n"
     "  --to SECONDS    end of the capture, not included (default the end, 54.5)\n"
-    "  --frames        with a video, also write the PNG frames\n"
+    "  --frames        with the video, also the PNG frames and audio.wav\n"
     "  --version       print the version and exit\n"
     "  --help          print this help and exit\n"
     "\n"

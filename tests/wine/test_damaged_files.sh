@@ -20,7 +20,7 @@ for caption in 'Data\green.jpg' 'Data\torus2.ebr' 'Data\torus2.ebr'; do
 done
 sleep 1
 [[ -n $(window_id "Palovire Demo") ]] || fail "the demo's window is gone after the boxes"
-wait_exit 60
+wait_exit 120 # --from 50 shortens the run where a live start time is honoured
 [[ $DEMO_EXIT -eq 0 ]] || fail "exit code $DEMO_EXIT after the boxes: $(cat "$DEMO_LOG")"
 
 run_demo --capture "$ARTIFACTS/windows" --fps 1 --to 1

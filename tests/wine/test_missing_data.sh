@@ -30,7 +30,7 @@ for caption in 'Data\circle.ebr' 'Data\hisphere2.ebr' 'Data\hisphere2.ebr' \
                'Data\torus2.ebr' 'Data\torus2.ebr'; do
   dismiss "$caption"
 done
-wait_exit 60
+wait_exit 120 # --from 50 shortens the run where a live start time is honoured
 [[ $DEMO_EXIT -eq 0 ]] || fail "exit code $DEMO_EXIT after the boxes: $(cat "$DEMO_LOG")"
 
 # 2. The texts, from a capture of each build with no Data/.

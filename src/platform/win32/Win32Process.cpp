@@ -1,4 +1,5 @@
-// Running another program on Windows: CreateProcessA.
+// Running another program on Windows: CreateProcessA, and CreatePipe for a
+// program fed through its standard input.
 //
 // PLATFORM
 //   Windows XP and later; tested under Wine 8.
@@ -10,6 +11,9 @@
 //   - The arguments are quoted for programs that split their command line
 //     as the Microsoft C runtime does (ffmpeg does); others may see them
 //     differently.
+//   - The handles a program gets are the ones made inheritable for it just
+//     before it starts; a second thread starting programs at the same time
+//     could hand its own to ours (the demo starts them from one thread).
 //
 // DEPENDENCIES
 //   kernel32.
@@ -47,6 +51,41 @@ HANDLE inheritable(const char* path, DWORD access, DWORD disposition) {
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// Starts argv with the given standard handles, apart from our console's
+// Ctrl-C when apart is set. The process handle, or null.
+HANDLE start(const char* const* argv, HANDLE input, HANDLE output, bool apart) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdOutput = output;
+    startup.hStdError = output;
+    PROCESS_INFORMATION process{};
+    std::string line = windowsCommandLine(argv);
+    const DWORD flags = CREATE_NO_WINDOW | (apart ? CREATE_NEW_PROCESS_GROUP : 0);
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr,
+                        &startup, &process))
+        return nullptr;
+    CloseHandle(process.hThread);
+    return process.hProcess;
+}
+
+// Waits for the process and closes its handle; its exit code, or -1.
+int waitForExit(HANDLE process) {
+    DWORD exitCode = 0;
+    int code = -1;
+    if (WaitForSingleObject(process, INFINITE) == WAIT_OBJECT_0 &&
+        GetExitCodeProcess(process, &exitCode))
+        code = static_cast<int>(exitCode);
+    CloseHandle(process);
+    return code;
+}
+
+void closeIfOpen(HANDLE handle) {
+    if (handle != INVALID_HANDLE_VALUE && handle != nullptr)
+        CloseHandle(handle);
+}
+
 } // namespace
 
 bool findOnPath(const char* name) {
@@ -58,49 +97,91 @@ bool findOnPath(const char* name) {
     if (!path)
         return false;
     std::string folders(path);
-    std::size_t start = 0;
-    while (start <= folders.size()) {
-        std::size_t end = folders.find(';', start);
+    std::size_t begin = 0;
+    while (begin <= folders.size()) {
+        std::size_t end = folders.find(';', begin);
         if (end == std::string::npos)
             end = folders.size();
-        std::string folder = folders.substr(start, end - start);
+        std::string folder = folders.substr(begin, end - begin);
         if (!folder.empty() && isProgram(folder + "\\" + name))
             return true;
-        start = end + 1;
+        begin = end + 1;
     }
     return false;
 }
 
 int runProcess(const char* const* argv, const char* logPath) {
-    if (!argv || !argv[0])
+    if (!argv || !argv[0] || !logPath)
         return -1;
     HANDLE input = inheritable("NUL", GENERIC_READ, OPEN_EXISTING);
     HANDLE log = inheritable(logPath, GENERIC_WRITE, CREATE_ALWAYS);
     int code = -1;
     if (input != INVALID_HANDLE_VALUE && log != INVALID_HANDLE_VALUE) {
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = input;
-        startup.hStdOutput = log;
-        startup.hStdError = log;
-        PROCESS_INFORMATION process{};
-        std::string line = windowsCommandLine(argv);
-        if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                           nullptr, &startup, &process)) {
-            CloseHandle(process.hThread);
-            DWORD exitCode = 0;
-            if (WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0 &&
-                GetExitCodeProcess(process.hProcess, &exitCode))
-                code = static_cast<int>(exitCode);
-            CloseHandle(process.hProcess);
-        }
+        if (HANDLE process = start(argv, input, log, false))
+            code = waitForExit(process);
     }
-    if (input != INVALID_HANDLE_VALUE)
-        CloseHandle(input);
-    if (log != INVALID_HANDLE_VALUE)
-        CloseHandle(log);
+    closeIfOpen(input);
+    closeIfOpen(log);
     return code;
+}
+
+PipedProcess::PipedProcess(const char* const* argv, const char* logPath) {
+    if (!argv || !argv[0] || !logPath)
+        return;
+    SECURITY_ATTRIBUTES security = {sizeof security, nullptr, TRUE};
+    HANDLE reading = nullptr;
+    HANDLE writing = nullptr;
+    // A frame of video is about a megabyte: a larger pipe means fewer
+    // switches between the writer and the reader.
+    if (!CreatePipe(&reading, &writing, &security, 1 << 20))
+        return;
+    // The program must not hold our writing end, or it would never see its
+    // input end.
+    SetHandleInformation(writing, HANDLE_FLAG_INHERIT, 0);
+    HANDLE log = inheritable(logPath, GENERIC_WRITE, CREATE_ALWAYS);
+    HANDLE child = log != INVALID_HANDLE_VALUE ? start(argv, reading, log, true) : nullptr;
+    CloseHandle(reading);
+    closeIfOpen(log);
+    if (!child) {
+        CloseHandle(writing);
+        return;
+    }
+    process = reinterpret_cast<std::intptr_t>(child);
+    input = reinterpret_cast<std::intptr_t>(writing);
+}
+
+PipedProcess::~PipedProcess() {
+    closeAndWait();
+}
+
+bool PipedProcess::write(const void* data, std::size_t size) {
+    if (input == noHandle || broken)
+        return false;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    HANDLE pipe = reinterpret_cast<HANDLE>(input);
+    while (size > 0) {
+        const DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+        DWORD written = 0;
+        // A program that ended or closed its input fails the write
+        // (ERROR_BROKEN_PIPE, ERROR_NO_DATA); nothing is raised here.
+        if (!WriteFile(pipe, bytes, chunk, &written, nullptr) || written == 0) {
+            broken = true;
+            return false;
+        }
+        bytes += written;
+        size -= written;
+    }
+    return true;
+}
+
+int PipedProcess::closeAndWait() {
+    if (closed || process == noHandle)
+        return exitCode;
+    closed = true;
+    CloseHandle(reinterpret_cast<HANDLE>(input));
+    input = noHandle;
+    exitCode = waitForExit(reinterpret_cast<HANDLE>(process));
+    return exitCode;
 }
 
 } // namespace platform

@@ -73,7 +73,7 @@ ContextHandle handleOf(HGLRC context) {
 }
 
 // What the portable window procedure sees of a Windows message.
-WindowMessage translate(UINT message, WPARAM wParam) {
+WindowMessage translate(UINT message, WPARAM wParam, LPARAM lParam) {
     WindowMessage translated;
     switch (message) {
     case WM_QUIT:
@@ -90,12 +90,18 @@ WindowMessage translate(UINT message, WPARAM wParam) {
         break;
     case WM_KEYDOWN:
         translated.kind = MessageKind::KeyDown;
-        translated.key = static_cast<int>(wParam); // virtual-key codes; VK_ESCAPE is KeyEscape
+        translated.key = static_cast<int>(wParam);     // virtual keys, as the Key constants
+        translated.repeat = (lParam & (1 << 30)) != 0; // the key was already down
         break;
     default:
         break;
     }
     return translated;
+}
+
+// The repeat flag of a made-up key message, where Windows keeps it.
+LPARAM repeatBit(const WindowMessage& message) {
+    return message.kind == MessageKind::KeyDown && message.repeat ? LPARAM{1} << 30 : 0;
 }
 
 // The Windows message that stands for a made-up one (0: none).
@@ -222,6 +228,31 @@ class Win32WindowSystem : public WindowSystem {
         return handleOf(hwnd);
     }
 
+    // A borderless window over the whole primary display in its own mode.
+    WindowHandle createDesktopWindow(const char* className, const char* title,
+                                     const PixelFormat&) override {
+        const int width = GetSystemMetrics(SM_CXSCREEN);
+        const int height = GetSystemMetrics(SM_CYSCREEN);
+        if (width <= 0 || height <= 0)
+            return nullptr;
+        HWND hwnd =
+            CreateWindowExA(fullscreenExStyle, className, title, fullscreenStyle, 0, 0, width,
+                            height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        if (hwnd) {
+            window = hwnd;
+            windowDC = GetDC(hwnd);
+        }
+        return handleOf(hwnd);
+    }
+
+    void drawableSize(WindowHandle handle, int& width, int& height) override {
+        RECT client = {0, 0, 0, 0};
+        if (!GetClientRect(hwndOf(handle), &client))
+            client = {0, 0, 0, 0};
+        width = client.right - client.left;
+        height = client.bottom - client.top;
+    }
+
     void showWindow(WindowHandle handle) override {
         if (video == Video::Offscreen)
             return; // a capture's window stays out of sight
@@ -308,7 +339,7 @@ class Win32WindowSystem : public WindowSystem {
             return false;
         peeked = msg;
         havePeeked = true;
-        message = translate(msg.message, msg.wParam);
+        message = translate(msg.message, msg.wParam, msg.lParam);
         return true;
     }
 
@@ -317,7 +348,7 @@ class Win32WindowSystem : public WindowSystem {
     // goes to the window. Anything else is sent to the window as made up.
     long dispatchMessage(WindowHandle handle, const WindowMessage& message) override {
         const bool fromQueue =
-            havePeeked && translate(peeked.message, peeked.wParam).kind == message.kind;
+            havePeeked && translate(peeked.message, peeked.wParam, 0).kind == message.kind;
         havePeeked = false;
         if (fromQueue && peeked.hwnd) {
             TranslateMessage(&peeked);
@@ -327,13 +358,14 @@ class Win32WindowSystem : public WindowSystem {
         HWND hwnd = hwndOf(handle);
         if (raw == 0 || raw == WM_QUIT || !IsWindow(hwnd))
             return 0;
-        return static_cast<long>(SendMessageA(hwnd, raw, static_cast<WPARAM>(message.key), 0));
+        return static_cast<long>(
+            SendMessageA(hwnd, raw, static_cast<WPARAM>(message.key), repeatBit(message)));
     }
 
     long defaultHandling(WindowHandle handle, const WindowMessage& message) override {
         HWND hwnd = hwndOf(handle);
         if (delivering && delivering->hwnd == hwnd &&
-            translate(delivering->message, delivering->wParam).kind == message.kind) {
+            translate(delivering->message, delivering->wParam, 0).kind == message.kind) {
             delivering->result =
                 DefWindowProcA(hwnd, delivering->message, delivering->wParam, delivering->lParam);
             delivering->defaulted = true;
@@ -374,7 +406,7 @@ class Win32WindowSystem : public WindowSystem {
             return DefWindowProcA(hwnd, message, wParam, lParam);
         Delivery delivery = {hwnd, message, wParam, lParam, delivering, 0, false};
         delivering = &delivery;
-        long result = windowProc(*this, handleOf(hwnd), translate(message, wParam));
+        long result = windowProc(*this, handleOf(hwnd), translate(message, wParam, lParam));
         delivering = delivery.outer;
         return delivery.defaulted ? delivery.result : static_cast<LRESULT>(result);
     }
