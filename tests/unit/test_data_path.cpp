@@ -3,6 +3,7 @@
 
 #include "TestPaths.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -55,8 +56,14 @@ TEST(DataPath, OnlyNamesInDataMoveToTheFolder) {
         {"out/Data\\top.png", "out/Data/top.png"},
         {"", ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(platform::inDataFolder(c.name, "/opt/demo/Data"), c.expected) << c.name;
+    for (const Case& c : cases) {
+        std::string path = platform::inDataFolder(c.name, "/opt/demo/Data");
+#ifdef _WIN32
+        // Windows takes either separator; the names keep their own '\'.
+        std::replace(path.begin(), path.end(), '\\', '/');
+#endif
+        EXPECT_EQ(path, c.expected) << c.name;
+    }
 }
 
 // Which place wins: the first holding the soundtrack, whatever else lies there.
@@ -133,7 +140,11 @@ TEST(DataPath, TheExecutableFolderHoldsThisProgram) {
     ASSERT_FALSE(folder.empty());
     EXPECT_TRUE(fs::path(folder).is_absolute()) << folder;
     EXPECT_NE(folder.back(), '/') << folder;
+#ifdef _WIN32
+    EXPECT_TRUE(fs::is_regular_file(folder + "/unit_tests.exe")) << folder;
+#else
     EXPECT_TRUE(fs::is_regular_file(folder + "/unit_tests")) << folder;
+#endif
 }
 
 // The working folder's content is used, and written into, as it always was.
