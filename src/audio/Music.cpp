@@ -1,7 +1,8 @@
-// The music module over our own sound layer: Mp3Decoder decodes the whole
-// file when it is opened (a 75 s soundtrack takes well under 100 ms), a
-// SoundStream plays it through the AudioDevice or against the clock, and
-// SpectrumAnalyser turns the frames being heard into the Spectrum.
+// The music module over our own sound layer: Mp3Decoder decodes the file's
+// first seconds when it is opened and the rest on a thread of its own, far
+// faster than it plays (a 72 s soundtrack in about 50 ms of one core), a
+// SoundStream plays it through the AudioDevice or against the clock as it
+// comes, and SpectrumAnalyser turns the frames being heard into the Spectrum.
 #include "audio/Music.h"
 
 #include "audio/Mp3Decoder.h"
@@ -10,9 +11,14 @@
 #include "platform/MessageBox.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
-#include <vector>
 
 namespace Music {
 
@@ -25,6 +31,14 @@ constexpr char caption[] = "BASS";
 constexpr double bytesPerSecond = 176400.0;
 constexpr std::uint64_t bytesPerFrame = 4;
 constexpr std::uint32_t spectrumBytes = SpectrumAnalyser::bands * sizeof(float);
+// Decoded before playback starts, wherever it starts: the decoder's lead over
+// the device, so that a decoder held back by a busy machine is not caught up.
+constexpr std::size_t leadFrames = 2 * SoundStream::sampleRate;
+// What the decoder does between two reports of progress: about 0.09 s.
+constexpr std::size_t stepFrames = 4096;
+// The most a file's headers may make us set aside at once: 10 minutes. A
+// longer track still decodes whole, its buffer growing as it goes.
+constexpr std::size_t reserveLimit = 600 * SoundStream::sampleRate;
 
 platform::AudioDevice* chosenDevice = nullptr; // null: the platform's own
 platform::AudioDevice* device = nullptr;       // the one the last init opened or tried
@@ -32,6 +46,24 @@ bool deviceOpen = false;
 std::uint32_t lastHandle = 0;
 SoundStream sound;
 SpectrumAnalyser analyser;
+
+// The decoder of the open track, once its first seconds are decoded.
+struct Decoding {
+    std::unique_ptr<Mp3Decoder> decoder;
+    std::thread worker;
+    std::atomic<bool> stopping{false};
+    std::mutex mutex; // only for waking whoever waits for progress
+    std::condition_variable progressed;
+
+    // The program never resets the module: at exit the decoder, done or
+    // not, is stopped and joined here, before the track it writes goes.
+    ~Decoding() {
+        stopping.store(true, std::memory_order_relaxed);
+        if (worker.joinable())
+            worker.join();
+    }
+};
+Decoding decoding;
 
 platform::AudioDevice& nextDevice() {
     return chosenDevice ? *chosenDevice : platform::defaultAudioDevice();
@@ -68,10 +100,85 @@ bool startPlayback() {
     return false;
 }
 
+// Decodes up to frameCount more frames into the track; false at the end of
+// the audio (or an error that ended it), with the track finished.
+bool decodeStep(Mp3Decoder& decoder, std::size_t frameCount) {
+    DecodedTrack& track = sound.track();
+    const std::size_t got = decoder.read(track.room(frameCount), frameCount);
+    track.commit(got);
+    if (got == frameCount)
+        return true;
+    track.finish();
+    return false;
+}
+
+void tellProgress() {
+    // Taking the lock between the change and the wake-up means a waiter
+    // either sees the change or is already waiting for the wake-up.
+    { std::lock_guard<std::mutex> lock(decoding.mutex); }
+    decoding.progressed.notify_all();
+}
+
+void decodeRest() {
+    while (!decoding.stopping.load(std::memory_order_relaxed) &&
+           decodeStep(*decoding.decoder, stepFrames))
+        tellProgress();
+    tellProgress();
+}
+
+// Waits until the track holds frame (or has ended); at once when it does.
+void waitForFrame(std::uint64_t frame) {
+    const DecodedTrack& track = sound.track();
+    std::unique_lock<std::mutex> lock(decoding.mutex);
+    decoding.progressed.wait(lock, [&] {
+        return track.finished() || track.available() > frame || !decoding.worker.joinable();
+    });
+}
+
+void waitForWholeTrack() {
+    if (decoding.worker.joinable())
+        decoding.worker.join();
+}
+
+// Stops the decoder, if one runs, after the step it is on.
+void stopDecoding() {
+    decoding.stopping.store(true, std::memory_order_relaxed);
+    if (decoding.worker.joinable())
+        decoding.worker.join();
+    decoding.stopping.store(false, std::memory_order_relaxed);
+    decoding.decoder.reset();
+}
+
+// The first seconds here, so that playback can start at once; the rest on
+// the worker. False, with nothing decoded, when the file gives no audio.
+bool startDecoding(const char* path) {
+    auto decoder = std::make_unique<Mp3Decoder>(path);
+    if (!decoder->ok())
+        return false;
+    sound.track().reserve(std::min(decoder->expectedFrames(), reserveLimit));
+    bool more = true;
+    for (std::size_t done = 0; more && done < leadFrames; done += stepFrames)
+        more = decodeStep(*decoder, stepFrames);
+    if (sound.track().available() == 0)
+        return false;
+    if (!more)
+        return true;
+    decoding.decoder = std::move(decoder);
+    try {
+        decoding.worker = std::thread(decodeRest);
+    } catch (const std::system_error&) {
+        decodeRest(); // no thread to be had: all of it now
+    }
+    return true;
+}
+
 std::uint32_t analyseAt(std::int64_t frame, float* buffer) {
+    // Count first, then the frames it counts (see DecodedTrack).
+    const std::size_t count = sound.frameCount();
+    const std::int16_t* frames = sound.frames();
     // One window past the end everything is silence; stop counting there.
-    const auto silent = static_cast<std::int64_t>(sound.frameCount()) + SpectrumAnalyser::fftSize;
-    analyser.analyse(sound.frames(), sound.frameCount(), std::min(frame, silent), buffer);
+    const auto silent = static_cast<std::int64_t>(count) + SpectrumAnalyser::fftSize;
+    analyser.analyse(frames, count, std::min(frame, silent), buffer);
     return spectrumBytes;
 }
 
@@ -91,23 +198,27 @@ void init(platform::WindowHandle window) {
 
 void openStream(const char* path) {
     stopPlayback();
-    std::vector<std::int16_t> decoded;
-    if (!decodeMp3File(path, decoded)) {
+    stopDecoding();
+    sound.unload();
+    if (!startDecoding(path)) {
+        stopDecoding();
         sound.unload();
         stream = 0;
         showBox("BASS error, file not found?");
         return;
     }
-    sound.load(std::move(decoded));
     if (++lastHandle == 0) // 0 means "no stream"
         ++lastHandle;
     stream = lastHandle;
 }
 
 void playFrom(double seconds) {
+    const std::uint64_t frame = bytePosition(seconds) / bytesPerFrame;
+    if (stream != 0)
+        waitForFrame(frame + leadFrames);
     if (!startPlayback())
         showBox("BASS error, can not play stream?");
-    sound.seek(static_cast<std::int64_t>(bytePosition(seconds) / bytesPerFrame), now());
+    sound.seek(static_cast<std::int64_t>(frame), now());
 }
 
 std::uint32_t fetchSpectrum(float* buffer) {
@@ -122,6 +233,7 @@ std::uint32_t fetchSpectrum(float* buffer) {
 std::uint32_t spectrumAt(double seconds, float* buffer) {
     if (stream == 0)
         return 0;
+    waitForWholeTrack();
     double frame = std::round(seconds * SoundStream::sampleRate);
     if (std::isnan(frame))
         frame = 0;
@@ -131,6 +243,7 @@ std::uint32_t spectrumAt(double seconds, float* buffer) {
 }
 
 Pcm pcm() {
+    waitForWholeTrack();
     return {sound.frames(), sound.frameCount()};
 }
 
@@ -149,6 +262,7 @@ void setAudioDevice(platform::AudioDevice* newDevice) {
 }
 
 void reset() {
+    stopDecoding();
     stopPlayback();
     if (deviceOpen)
         device->close();

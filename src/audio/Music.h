@@ -22,12 +22,21 @@ extern std::uint32_t stream;
 // Opens the audio output. Failure: box "BASS error".
 void init(platform::WindowHandle owner);
 
-// Opens and decodes the MP3 file at path (a "Data\\..." name). Failure (the
-// file is missing, empty or not an MP3): box "BASS error, file not found?".
+// Opens the MP3 file at path (a "Data\\..." name) and decodes its first
+// seconds; a thread of the module decodes the rest, far faster than it
+// plays, until the end or the next openStream or reset. Failure (the file is
+// missing, empty or not an MP3): box "BASS error, file not found?".
 void openStream(const char* path);
 
-// Starts playback, then seeks to seconds. Failure to start: box
+// Starts playback, then seeks to seconds, sample-exact. Waits first, if need
+// be, until the decoder is a couple of seconds past that point, so that the
+// sound starts at once (a start far into a long track waits for it to be
+// decoded, about 1 ms per second of track). Failure to start: box
 // "BASS error, can not play stream?"; the seek runs anyway.
+//
+// A reposition while playing (a seek, a pause's resume) needs the same: wait
+// for the decoder to pass the target by that lead, then SoundStream::seek on
+// the control thread; the device picks the new position up at its next pull.
 void playFrom(double seconds);
 
 // Fills elements 0 to 255 of the 512-float buffer with the spectrum of the
@@ -39,11 +48,13 @@ void playFrom(double seconds);
 std::uint32_t fetchSpectrum(float* buffer);
 
 // The same analysis at frame round(seconds * 44100) of the open track, for
-// rendering offline; needs no device. Result as for fetchSpectrum.
+// rendering offline; needs no device. The first call waits for the whole
+// track to be decoded. Result as for fetchSpectrum.
 std::uint32_t spectrumAt(double seconds, float* buffer);
 
 // The decoded track: 44.1 kHz interleaved stereo signed 16-bit, valid until
-// the next openStream or reset. Empty when no file is open.
+// the next openStream or reset. Waits for the whole track to be decoded.
+// Empty when no file is open.
 struct Pcm {
     const std::int16_t* frames;
     std::size_t frameCount;
@@ -58,8 +69,8 @@ std::uint64_t bytePosition(double seconds);
 // owned; must outlive its use. For tests and capture.
 void setAudioDevice(platform::AudioDevice* device);
 
-// Closes the output and forgets the stream and the owner, as at process
-// start. The demo never calls it; tests and tools do.
+// Stops the decoder, closes the output and forgets the stream and the
+// owner, as at process start. The demo never calls it; tests and tools do.
 void reset();
 
 } // namespace Music

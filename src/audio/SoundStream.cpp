@@ -13,14 +13,20 @@ std::int64_t framesIn(std::int64_t nanoseconds) {
 
 } // namespace
 
-void SoundStream::load(std::vector<std::int16_t> stereoPcm) {
-    pcm = std::move(stereoPcm);
-    stop();
-    anchorFrame = 0;
+void SoundStream::load(const std::vector<std::int16_t>& stereoPcm) {
+    unload();
+    const std::size_t count = stereoPcm.size() / 2;
+    if (count > 0) {
+        std::memcpy(decoded.room(count), stereoPcm.data(), 2 * count * sizeof(std::int16_t));
+        decoded.commit(count);
+    }
+    decoded.finish();
 }
 
 void SoundStream::unload() {
-    load({});
+    stop();
+    decoded.reset();
+    anchorFrame = 0;
 }
 
 void SoundStream::playOnDevice(int latencyFrames) {
@@ -78,10 +84,12 @@ void SoundStream::render(std::int16_t* out, std::size_t frameCount,
     const std::int64_t seekTo = pendingSeek.exchange(-1, std::memory_order_acquire);
     if (seekTo >= 0)
         position = seekTo;
-    const auto total = static_cast<std::int64_t>(this->frameCount());
+    // Count first, then the frames it counts (see DecodedTrack).
+    const auto total = static_cast<std::int64_t>(decoded.available());
+    const std::int16_t* pcm = decoded.frames();
     const std::int64_t available = std::clamp<std::int64_t>(total - position, 0, frameCount);
     if (available > 0)
-        std::memcpy(out, pcm.data() + 2 * position,
+        std::memcpy(out, pcm + 2 * position,
                     static_cast<std::size_t>(available) * 2 * sizeof(std::int16_t));
     std::memset(out + 2 * available, 0,
                 (frameCount - static_cast<std::size_t>(available)) * 2 * sizeof(std::int16_t));

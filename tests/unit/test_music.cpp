@@ -1,3 +1,4 @@
+#include "audio/Mp3Decoder.h"
 #include "audio/Music.h"
 #include "audio/SpectrumAnalyser.h"
 
@@ -295,4 +296,68 @@ TEST_F(MusicTest, AFailedOpenForgetsTheEarlierTrack) {
     Spectrum s;
     EXPECT_EQ(fetch(s), 0u);
     EXPECT_TRUE(s.untouched());
+}
+
+// The soundtrack is longer than what is decoded before it starts: the rest
+// comes while it plays, and nothing of it differs from decoding it whole.
+TEST_F(MusicTest, ALongTrackPlaysWhileItIsDecodedAndEndsUpTheSameAsDecodedWhole) {
+    const std::string soundtrack = sourceDir() + "/Data/happyhc.mp3";
+    std::vector<std::int16_t> whole;
+    ASSERT_TRUE(decodeMp3File(soundtrack.c_str(), whole));
+    const std::int64_t wholeFrames = static_cast<std::int64_t>(whole.size() / 2);
+    ASSERT_GT(wholeFrames, 30 * 44100);
+    SpectrumAnalyser analyser;
+    auto wholeSpectrumAt = [&](std::int64_t frame) {
+        Spectrum s;
+        analyser.analyse(whole.data(), whole.size() / 2, frame, s.values);
+        return s;
+    };
+
+    device.failOpen = true; // on the clock, so that the test says what is heard when
+    startMusic(soundtrack, 0.0);
+    // Playing already, whether or not the decoder has got far.
+    struct Moment {
+        double seconds; // since the start
+        std::int64_t frame;
+    };
+    for (const Moment& m : {Moment{0.5, 22050}, Moment{1.5, 66150}}) {
+        device.clockNanoseconds = 1000000000 + static_cast<std::int64_t>(m.seconds * 1e9);
+        Spectrum s;
+        EXPECT_EQ(fetch(s), 1024u);
+        expectSameSpectrum(s, wholeSpectrumAt(m.frame), "early");
+    }
+
+    const Music::Pcm pcm = Music::pcm(); // waits for the decoder
+    ASSERT_EQ(static_cast<std::int64_t>(pcm.frameCount), wholeFrames);
+    EXPECT_TRUE(std::equal(whole.begin(), whole.end(), pcm.frames));
+    for (double seconds : {12.0, 40.0, 71.9}) {
+        Spectrum at;
+        Music::spectrumAt(seconds, at.values);
+        expectSameSpectrum(at, wholeSpectrumAt(std::llround(seconds * 44100)), "spectrumAt");
+    }
+}
+
+TEST_F(MusicTest, PlaybackFarIntoALongTrackStartsSampleExactOnceDecodedThere) {
+    const std::string soundtrack = sourceDir() + "/Data/happyhc.mp3";
+    std::vector<std::int16_t> whole;
+    ASSERT_TRUE(decodeMp3File(soundtrack.c_str(), whole));
+    for (double seconds : {30.0, 70.0}) {
+        Music::reset();
+        startMusic(soundtrack, seconds);
+        const std::size_t first = static_cast<std::size_t>(seconds * 44100);
+        const std::vector<std::int16_t> out = device.pull(4096);
+        ASSERT_TRUE(std::equal(out.begin(), out.end(), whole.begin() + 2 * first)) << seconds;
+    }
+}
+
+// Opening again while the decoder is still busy with the earlier file stops
+// it; the new track is the only one heard.
+TEST_F(MusicTest, OpeningAnotherTrackStopsTheDecoderOfTheFirst) {
+    startMusic(sourceDir() + "/Data/happyhc.mp3", 0.0);
+    startMusic(track, 0.0);
+    const Music::Pcm pcm = Music::pcm();
+    ASSERT_EQ(pcm.frameCount, std::size_t(toneChangeFrames));
+    std::vector<std::int16_t> whole;
+    ASSERT_TRUE(decodeMp3File(track.c_str(), whole));
+    EXPECT_TRUE(std::equal(whole.begin(), whole.end(), pcm.frames));
 }
