@@ -8,6 +8,7 @@
 #include "assets/Texture.h"
 #include "capture/Capture.h"
 #include "gl/GLWindow.h"
+#include "scenes/WarmUp.h"
 
 #include <cstdio>
 #include <iterator>
@@ -66,6 +67,9 @@ int runDemo(platform::WindowSystem& windowSystem, platform::Counter& counter,
                     "Palovire Demo");
     if (!window.ready)
         return 1;
+    // Before the music starts, so that the loading time does not grow by it.
+    if (!capture)
+        warmUpDrawing(window);
 
     std::unique_ptr<FrameStats> stats;
     if (options.stats)
