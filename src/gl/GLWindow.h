@@ -30,8 +30,11 @@ class GLWindow {
     // message. False once Quit has been taken; nothing is presented then.
     bool pumpAndSwap();
 
-    // Each switch flushes the context it leaves first, so that what one
-    // context drew into the shared texture is there when the other reads it.
+    // Each switch flushes the context it leaves first. Leaving the p-buffer's
+    // context, the window's also waits until the p-buffer's drawing is
+    // complete before anything it does later (a fence where the GL has them,
+    // else glFinish on the p-buffer's side): a flush alone does not promise
+    // another context the finished picture, and the inset samples it.
     bool makeWindowCurrent();
     bool makePbufferCurrent();
     // Binds the p-buffer's picture to GL_TEXTURE_2D with 2D texturing on, in
@@ -59,6 +62,8 @@ class GLWindow {
     unsigned int pbufferTexture = 0; // RGBA8 colour
     unsigned int pbufferDepth = 0;   // 16-bit depth renderbuffer
     FramebufferFunctions framebuffer;
+    bool fences = false;         // the GL has them: the p-buffer's drawing is fenced
+    bool pbufferCurrent = false; // makePbufferCurrent was the last switch
 
     bool ready = false;
 
