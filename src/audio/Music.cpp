@@ -221,7 +221,19 @@ void playFrom(double seconds) {
     sound.seek(static_cast<std::int64_t>(frame), now());
 }
 
+// A device that went away while playing: close it and play on silently, so
+// that the spectrum follows the music as it would with no device at all.
+void carryOnWithoutLostDevice() {
+    if (!deviceOpen || !device->lost())
+        return;
+    device->stop();
+    sound.continueOnClock(now());
+    device->close();
+    deviceOpen = false;
+}
+
 std::uint32_t fetchSpectrum(float* buffer) {
+    carryOnWithoutLostDevice();
     if (stream == 0)
         return 0;
     const std::int64_t heard = sound.heardFrame(now());

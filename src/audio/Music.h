@@ -44,6 +44,8 @@ void playFrom(double seconds);
 // Before playback has started, or with nothing playing, the buffer is left
 // alone and the result is 0; otherwise the result is the bytes written
 // (1024). Past the end of the track the sound heard is silence: zeros.
+// An output that went away while playing is closed here, and the track
+// plays on silently against the clock from the moment last heard.
 // No allocation, no lock; main thread only.
 std::uint32_t fetchSpectrum(float* buffer);
 

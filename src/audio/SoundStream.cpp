@@ -42,6 +42,21 @@ void SoundStream::playOnClock(std::int64_t nowNanoseconds) {
     mode = Mode::Clock;
 }
 
+void SoundStream::continueOnClock(std::int64_t nowNanoseconds) {
+    if (mode != Mode::Device)
+        return;
+    Pull pull{};
+    if (pendingSeek.exchange(-1, std::memory_order_relaxed) >= 0) {
+        // A seek no pull has taken: the music runs from it, since it was made.
+    } else if (latestPull(pull)) {
+        anchorFrame = std::max<std::int64_t>(pull.endFrame - latency, 0);
+        anchorNanoseconds = pull.nanoseconds;
+    } else {
+        anchorNanoseconds = nowNanoseconds; // nothing pulled yet: from the start, now
+    }
+    mode = Mode::Clock;
+}
+
 void SoundStream::seek(std::int64_t frame, std::int64_t nowNanoseconds) {
     anchorFrame = std::max<std::int64_t>(frame, 0);
     anchorNanoseconds = nowNanoseconds;

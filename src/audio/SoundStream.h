@@ -47,6 +47,11 @@ class SoundStream : public platform::AudioSource {
     void playOnDevice(int latencyFrames);
     // Plays silently: from nowNanoseconds on, the position runs at 44.1 kHz.
     void playOnClock(std::int64_t nowNanoseconds);
+    // From playing on a device to playing silently, once the device has
+    // stopped pulling (it went away): the position runs on with the clock
+    // from where the listener was at the last pull, as if the device had
+    // played on. On the clock or stopped, nothing changes.
+    void continueOnClock(std::int64_t nowNanoseconds);
     // Moves playback to frame, sample-exact. On a device the move takes
     // effect at the next pull; the frames already queued still sound.
     void seek(std::int64_t frame, std::int64_t nowNanoseconds);

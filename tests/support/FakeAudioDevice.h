@@ -13,6 +13,7 @@ class FakeAudioDevice : public platform::AudioDevice {
   public:
     bool failOpen = false;
     bool failStart = false;
+    bool gone = false; // lost() answers this: the output went away
     int latency = 1024;
     std::int64_t clockNanoseconds = 1000000000; // an arbitrary non-zero start
     std::vector<std::string> calls;
@@ -38,6 +39,7 @@ class FakeAudioDevice : public platform::AudioDevice {
     }
     int latencyFrames() const override { return latency; }
     std::int64_t nowNanoseconds() const override { return clockNanoseconds; }
+    bool lost() const override { return gone && source != nullptr; }
 
     bool isOpen() const { return source != nullptr; }
     bool isStarted() const { return started; }

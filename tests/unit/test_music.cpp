@@ -361,3 +361,53 @@ TEST_F(MusicTest, OpeningAnotherTrackStopsTheDecoderOfTheFirst) {
     ASSERT_TRUE(decodeMp3File(track.c_str(), whole));
     EXPECT_TRUE(std::equal(whole.begin(), whole.end(), pcm.frames));
 }
+
+// Headphones unplugged: the device stops pulling and says it is lost. The
+// music plays on silently from what was heard last, and the spectrum keeps
+// following it as it does with no device at all. Each case is heard across
+// the tone change when the device goes, where every frame shows.
+TEST_F(MusicTest, WhenTheDeviceGoesAwayTheMusicPlaysOnAgainstTheClock) {
+    struct Case {
+        const char* what;
+        double startSeconds; // playFrom's start
+        int pulls;           // of 1024 frames, one every 1024 frames of time
+        double waitSeconds;  // from the last pull (or the start) to the fetch
+    };
+    const Case cases[] = {
+        {"after some pulls", 0.0, 42, 0.053},
+        {"before the first pull", 0.0, 0, 1.005},
+        {"before the first pull after a late start", 0.99, 0, 0.015},
+    };
+    auto framesIn = [](std::int64_t nanoseconds) {
+        return static_cast<std::int64_t>(static_cast<double>(nanoseconds) * 44100 / 1e9);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Music::reset();
+        device = FakeAudioDevice();
+        device.latency = 1024;
+        startMusic(track, c.startSeconds);
+        std::int64_t heardBase = static_cast<std::int64_t>(Music::bytePosition(c.startSeconds) / 4);
+        std::int64_t since = device.clockNanoseconds;
+        for (int i = 0; i < c.pulls; ++i) {
+            if (i > 0)
+                device.advanceFrames(1024);
+            since = device.clockNanoseconds;
+            device.pull(1024);
+            heardBase = (i + 1) * 1024 - 1024; // the listener is a latency behind
+        }
+        device.advanceSeconds(c.waitSeconds);
+        device.gone = true;
+        Spectrum s;
+        EXPECT_EQ(fetch(s), 1024u);
+        EXPECT_FALSE(device.isOpen()) << "a lost device is closed";
+        EXPECT_TRUE(boxes.boxes.empty()) << "and nothing is said";
+        const std::int64_t heard = heardBase + framesIn(device.clockNanoseconds - since);
+        ASSERT_GT(heard, toneChangeFrame);
+        ASSERT_LT(heard, toneChangeFrame + 512);
+        expectSameSpectrum(s, expectedAt(heard), "at the loss");
+        device.advanceSeconds(0.25);
+        fetch(s);
+        expectSameSpectrum(s, expectedAt(heard + 11025), "a quarter second on");
+    }
+}
