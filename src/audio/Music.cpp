@@ -1,8 +1,9 @@
 // The music module over our own sound layer: Mp3Decoder decodes the file's
 // first seconds when it is opened and the rest on a thread of its own, far
-// faster than it plays (a 72 s soundtrack in about 50 ms of one core), a
-// SoundStream plays it through the AudioDevice or against the clock as it
-// comes, and SpectrumAnalyser turns the frames being heard into the Spectrum.
+// faster than it plays (a 72 s soundtrack takes about 50 ms of one core,
+// spread over a couple of seconds), a SoundStream plays it through the
+// AudioDevice or against the clock as it comes, and SpectrumAnalyser turns
+// the frames being heard into the Spectrum.
 #include "audio/Music.h"
 
 #include "audio/Mp3Decoder.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <memory>
@@ -39,6 +41,11 @@ constexpr std::size_t stepFrames = 4096;
 // The most a file's headers may make us set aside at once: 10 minutes. A
 // longer track still decodes whole, its buffer growing as it goes.
 constexpr std::size_t reserveLimit = 600 * SoundStream::sampleRate;
+// The decoder rests this long after each step, so that it takes a few
+// percent of a core while the start-up and the first passes run, and still
+// decodes some 40 times faster than the track plays. Nobody waiting for it
+// is kept waiting: it does not rest then.
+constexpr auto restAfterStep = std::chrono::milliseconds(2);
 
 platform::AudioDevice* chosenDevice = nullptr; // null: the platform's own
 platform::AudioDevice* device = nullptr;       // the one the last init opened or tried
@@ -52,13 +59,16 @@ struct Decoding {
     std::unique_ptr<Mp3Decoder> decoder;
     std::thread worker;
     std::atomic<bool> stopping{false};
-    std::mutex mutex; // only for waking whoever waits for progress
-    std::condition_variable progressed;
+    std::atomic<int> waiters{0};        // threads waiting for the decoder
+    std::mutex mutex;                   // only for the wake-ups
+    std::condition_variable progressed; // a step done, a waiter come, a stop
 
     // The program never resets the module: at exit the decoder, done or
     // not, is stopped and joined here, before the track it writes goes.
     ~Decoding() {
         stopping.store(true, std::memory_order_relaxed);
+        { std::lock_guard<std::mutex> lock(mutex); }
+        progressed.notify_all();
         if (worker.joinable())
             worker.join();
     }
@@ -112,23 +122,45 @@ bool decodeStep(Mp3Decoder& decoder, std::size_t frameCount) {
     return false;
 }
 
-void tellProgress() {
-    // Taking the lock between the change and the wake-up means a waiter
-    // either sees the change or is already waiting for the wake-up.
+void wakeAll() {
+    // Taking the lock between a change and the wake-up means a thread that
+    // waits for the change either sees it or is already waiting to be woken.
     { std::lock_guard<std::mutex> lock(decoding.mutex); }
     decoding.progressed.notify_all();
 }
 
-void decodeRest() {
-    while (!decoding.stopping.load(std::memory_order_relaxed) &&
-           decodeStep(*decoding.decoder, stepFrames))
-        tellProgress();
-    tellProgress();
+bool stopping() {
+    return decoding.stopping.load(std::memory_order_relaxed);
 }
+
+void restUnlessAwaited() {
+    std::unique_lock<std::mutex> lock(decoding.mutex);
+    decoding.progressed.wait_for(lock, restAfterStep, [] {
+        return stopping() || decoding.waiters.load(std::memory_order_relaxed) > 0;
+    });
+}
+
+void decodeRest() {
+    while (!stopping() && decodeStep(*decoding.decoder, stepFrames)) {
+        wakeAll();
+        restUnlessAwaited();
+    }
+    wakeAll();
+}
+
+// Counts a thread as waiting for the decoder while it lives.
+struct Waiting {
+    Waiting() {
+        decoding.waiters.fetch_add(1, std::memory_order_relaxed);
+        wakeAll();
+    }
+    ~Waiting() { decoding.waiters.fetch_sub(1, std::memory_order_relaxed); }
+};
 
 // Waits until the track holds frame (or has ended); at once when it does.
 void waitForFrame(std::uint64_t frame) {
     const DecodedTrack& track = sound.track();
+    Waiting waiting;
     std::unique_lock<std::mutex> lock(decoding.mutex);
     decoding.progressed.wait(lock, [&] {
         return track.finished() || track.available() > frame || !decoding.worker.joinable();
@@ -136,13 +168,16 @@ void waitForFrame(std::uint64_t frame) {
 }
 
 void waitForWholeTrack() {
-    if (decoding.worker.joinable())
-        decoding.worker.join();
+    if (!decoding.worker.joinable())
+        return;
+    Waiting waiting;
+    decoding.worker.join();
 }
 
 // Stops the decoder, if one runs, after the step it is on.
 void stopDecoding() {
     decoding.stopping.store(true, std::memory_order_relaxed);
+    wakeAll();
     if (decoding.worker.joinable())
         decoding.worker.join();
     decoding.stopping.store(false, std::memory_order_relaxed);
