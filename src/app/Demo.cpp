@@ -67,9 +67,12 @@ int runDemo(platform::WindowSystem& windowSystem, platform::Counter& counter,
                     "Palovire Demo");
     if (!window.ready)
         return 1;
-    // Before the music starts, so that the loading time does not grow by it.
+    // Before the music starts, so that the loading time does not grow by
+    // them: the GL's first use of each way of drawing, and what is left of
+    // decoding the pictures (the loading time then holds only the uploads).
     if (!capture)
         warmUpDrawing(window);
+    preload->waitForAll();
 
     std::unique_ptr<FrameStats> stats;
     if (options.stats)
