@@ -8,6 +8,7 @@
 #include "assets/Texture.h"
 #include "capture/Capture.h"
 #include "gl/GLWindow.h"
+#include "platform/MemoryReuse.h"
 #include "scenes/WarmUp.h"
 
 #include <cstdio>
@@ -21,6 +22,9 @@ const char* const soundtrack = "Data\\happyhc.mp3";
 const char* const pictures[] = {"Data\\bottom.png", "Data\\top.png",    "Data\\Logo.png",
                                 "Data\\Logo2.png",  "Data\\green.jpg",  "Data\\wierd.jpg",
                                 "Data\\twirl.jpg",  "Data\\Greetz.png", "Data\\Creds.png"};
+// More than the GL keeps of every picture uploaded (about 13 MB) with room
+// for the scenes' models, below the size the heap maps on its own.
+constexpr std::size_t uploadBytes = 30u << 20;
 constexpr int width = 800;
 constexpr int height = 600;
 
@@ -63,6 +67,9 @@ int runDemo(platform::WindowSystem& windowSystem, platform::Counter& counter,
     double startedAt = options.stats ? secondsNow(counter) : 0.0;
     // Decoded while the window is set up; gone, with anything not taken, at time zero.
     auto preload = std::make_unique<ImagePreload>(pictures, std::size(pictures));
+    // The pages the uploads will take, touched meanwhile too; handed back to
+    // the heap for them before the music starts.
+    auto uploadPages = std::make_unique<platform::TouchedHeap>(uploadBytes);
     GLWindow window(windowSystem, width, height, 32, options.fullscreen && !capture,
                     "Palovire Demo");
     if (!window.ready)
@@ -73,6 +80,7 @@ int runDemo(platform::WindowSystem& windowSystem, platform::Counter& counter,
     if (!capture)
         warmUpDrawing(window);
     preload->waitForAll();
+    uploadPages.reset();
 
     std::unique_ptr<FrameStats> stats;
     if (options.stats)
