@@ -2,9 +2,10 @@
 // fresh contexts: the GL's first use of a code path, a texture or a target
 // shows here. Each iteration builds the demo's window and timeline anew,
 // then times passes 1 to 3 of every slot (each with its swap and a glFinish)
-// at a moment inside the slot. Run from the repository root with
-// SDL_VIDEODRIVER=offscreen, or under X. MESA_SHADER_CACHE_DISABLE=true
-// shows a machine that has never run the demo.
+// at a moment inside the slot; /1 warms the drawing up first, as the demo
+// does, /0 does not. Counters sS_pP: slot S, pass P, in milliseconds. Run from the repository root
+// with SDL_VIDEODRIVER=offscreen, or under X. MESA_SHADER_CACHE_DISABLE=true shows a machine that
+// has never run the demo.
 #include "app/MainLoop.h"
 #include "app/SceneTimeline.h"
 #include "assets/Texture.h"
@@ -12,6 +13,7 @@
 #include "gl/GLWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/sdl/SdlWindowSystem.h"
+#include "scenes/WarmUp.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +41,8 @@ void BM_FirstPasses(benchmark::State& state) {
             state.SkipWithError("no window");
             return;
         }
+        if (state.range(0) == 1)
+            warmUpDrawing(window);
         float spectrum[512] = {};
         Texture bottomBar("Data\\bottom.png");
         Texture topBar("Data\\top.png");
@@ -63,6 +67,11 @@ void BM_FirstPasses(benchmark::State& state) {
         state.SetIterationTime(total / 1000.0);
     }
 }
-BENCHMARK(BM_FirstPasses)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_FirstPasses)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Arg(0)
+    ->Arg(1);
 
 } // namespace
