@@ -33,7 +33,7 @@ step() { echo "== $* ($(date +%T), load $(cut -d' ' -f1 /proc/loadavg))"; }
 # build DIR OPTION: configures and builds the demo and its tests with a sanitizer.
 build() {
   step "building $1"
-  cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-D$2=ON" -DPALOVIRE_BENCH=OFF \
+  cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=Debug "-D$2=ON" -DPALOVIRE_BENCH=OFF \
     -DPALOVIRE_TOOLS=OFF "${launcher[@]}" >/dev/null
   cmake --build "$1" -j"$(nproc)" >"$scratch/build.log" 2>&1 || { cat "$scratch/build.log" >&2; exit 1; }
 }

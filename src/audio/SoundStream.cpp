@@ -112,12 +112,14 @@ void SoundStream::render(std::int16_t* out, std::size_t frameCount,
     publishPull({position, callbackNanoseconds});
 }
 
+// A sequence lock built from acquire and release alone: a reader that takes
+// either value from a publish still under way is bound, by that acquire, to
+// see the odd count stored before it, and tries again.
 void SoundStream::publishPull(Pull pull) {
     const std::uint32_t sequence = pullSequence.load(std::memory_order_relaxed);
     pullSequence.store(sequence + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
-    pullEndFrame.store(pull.endFrame, std::memory_order_relaxed);
-    pullNanoseconds.store(pull.nanoseconds, std::memory_order_relaxed);
+    pullEndFrame.store(pull.endFrame, std::memory_order_release);
+    pullNanoseconds.store(pull.nanoseconds, std::memory_order_release);
     pullSequence.store(sequence + 2, std::memory_order_release);
 }
 
@@ -126,9 +128,8 @@ bool SoundStream::latestPull(Pull& pull) const {
         const std::uint32_t before = pullSequence.load(std::memory_order_acquire);
         if (before == 0)
             return false;
-        pull.endFrame = pullEndFrame.load(std::memory_order_relaxed);
-        pull.nanoseconds = pullNanoseconds.load(std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_acquire);
+        pull.endFrame = pullEndFrame.load(std::memory_order_acquire);
+        pull.nanoseconds = pullNanoseconds.load(std::memory_order_acquire);
         const std::uint32_t after = pullSequence.load(std::memory_order_relaxed);
         if (before == after && (before & 1) == 0)
             return true;
