@@ -256,6 +256,8 @@ void playFrom(double seconds) {
     sound.seek(static_cast<std::int64_t>(frame), now());
 }
 
+namespace {
+
 // A device that went away while playing: close it and play on silently, so
 // that the spectrum follows the music as it would with no device at all.
 void carryOnWithoutLostDevice() {
@@ -266,6 +268,8 @@ void carryOnWithoutLostDevice() {
     device->close();
     deviceOpen = false;
 }
+
+} // namespace
 
 std::uint32_t fetchSpectrum(float* buffer) {
     carryOnWithoutLostDevice();
