@@ -3,11 +3,14 @@
 #   asan: an address + undefined-behaviour build (build-asan) runs the unit
 #         and GL tests, a whole live run under Xvfb ended by Escape, and a
 #         whole capture at 10 frames per second.
-#   tsan: a thread-sanitizer build (build-tsan) runs the unit and GL tests,
-#         which drive every thread of ours: the picture preload, the sound
-#         decoder and the audio callback, and the capture's writer.
+#   tsan: a thread-sanitizer build (build-tsan) runs the unit and GL tests
+#         that drive a thread of ours: the picture preload, the sound decoder
+#         and the audio callback, the capture's writer, child processes.
 # Any report fails the run. Leaks inside Mesa's drivers and the X libraries
-# are theirs: scripts/lsan.supp names exactly those.
+# are theirs: scripts/lsan.supp names exactly those. So that they can be
+# named, Mesa's libraries are preloaded into the live run and the capture:
+# otherwise they are unloaded before the leak check and their leaks come out
+# as unknown modules.
 # Usage: scripts/sanitize.sh [asan] [tsan]   (both when none is named)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -51,6 +54,14 @@ export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
+# The sanitizer's runtime first, as it must be, then Mesa's libraries.
+mesa_preload="$(gcc -print-file-name=libasan.so)"
+for lib in dri/swrast_dri.so libGLX_mesa.so.0 libEGL_mesa.so.0; do
+  for dir in /usr/lib/x86_64-linux-gnu /usr/lib64 /usr/lib; do
+    [[ -e $dir/$lib ]] && { mesa_preload+=" $dir/$lib"; break; }
+  done
+done
+
 # A virtual 800 x 600 screen for the live run.
 start_screen() {
   local numberFile=$scratch/display
@@ -66,7 +77,7 @@ live_run() {
   step "asan: a whole live run, ended by Escape"
   start_screen
   local log=$scratch/live.log id="" code
-  SDL_AUDIODRIVER=dummy build-asan/palovire --stats >"$log" 2>&1 &
+  LD_PRELOAD="$mesa_preload" SDL_AUDIODRIVER=dummy build-asan/palovire --stats >"$log" 2>&1 &
   local demo=$!
   for _ in $(seq 300); do
     id=$(xwininfo -root -tree 2>/dev/null | grep -F '"Palovire Demo"' | awk '{print $1; exit}' || true)
@@ -89,7 +100,8 @@ capture_run() {
   step "asan: a whole capture at 10 fps"
   local log=$scratch/capture.log code
   set +e
-  env -u DISPLAY build-asan/palovire --capture "$scratch/capture" --fps 10 >"$log" 2>&1
+  env -u DISPLAY LD_PRELOAD="$mesa_preload" build-asan/palovire --capture "$scratch/capture" \
+    --fps 10 >"$log" 2>&1
   code=$?
   set -e
   clean "$log" "the capture"
@@ -106,10 +118,26 @@ tests() {
   tail -3 "$scratch/tests.log"
 }
 
+# The tests with threads of ours, under the thread sanitizer. Left out: the
+# SDL "disk" driver's test, which rereads a file the driver fills at full
+# speed and, slowed down by the sanitizer, never catches up with it; the
+# dummy driver's tests drive the same audio callback.
+thread_tests() {
+  step "tsan: the tests with threads"
+  local unit='ImagePreload*:MusicTest*:MusicOnSdl*:SoundStream*:DecodedTrack*:FrameWriter*'
+  unit+=':Demo*:Process*:-MusicOnSdl.TheDeviceIsGivenExactlyTheDecodedSamples'
+  (cd build-tsan/tests && PALOVIRE_SOURCE_DIR=$root ./unit_tests --gtest_filter="$unit" &&
+     PALOVIRE_SOURCE_DIR=$root SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+       ./gl_tests --gtest_filter='TexturePreload*:WarmUp*:Overlays*') >"$scratch/tests.log" 2>&1 ||
+    { cat "$scratch/tests.log" >&2; fail "tsan: the tests failed"; }
+  clean "$scratch/tests.log" "tsan tests"
+  grep -E '^\[  PASSED' "$scratch/tests.log"
+}
+
 for stage in "${stages[@]}"; do
   case $stage in
   asan) build build-asan PALOVIRE_SANITIZE; tests build-asan; live_run; capture_run ;;
-  tsan) build build-tsan PALOVIRE_TSAN; tests build-tsan ;;
+  tsan) build build-tsan PALOVIRE_TSAN; thread_tests ;;
   *) echo "usage: $0 [asan] [tsan]" >&2; exit 2 ;;
   esac
 done
