@@ -120,15 +120,18 @@ tests() {
 
 # The tests with threads of ours, under the thread sanitizer. Left out: the
 # SDL "disk" driver's test, which rereads a file the driver fills at full
-# speed and, slowed down by the sanitizer, never catches up with it; the
-# dummy driver's tests drive the same audio callback.
+# speed and, slowed down by the sanitizer, never catches up with it (the
+# dummy driver's tests drive the same audio callback); and the GL tests
+# without a thread of ours, where the sanitizer, blind to the futexes that
+# Mesa's llvmpipe signals its fences with, reports races between Mesa's own
+# threads.
 thread_tests() {
   step "tsan: the tests with threads"
   local unit='ImagePreload*:MusicTest*:MusicOnSdl*:SoundStream*:DecodedTrack*:FrameWriter*'
   unit+=':Demo*:Process*:-MusicOnSdl.TheDeviceIsGivenExactlyTheDecodedSamples'
   (cd build-tsan/tests && PALOVIRE_SOURCE_DIR=$root ./unit_tests --gtest_filter="$unit" &&
      PALOVIRE_SOURCE_DIR=$root SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
-       ./gl_tests --gtest_filter='TexturePreload*:WarmUp*:Overlays*') >"$scratch/tests.log" 2>&1 ||
+       ./gl_tests --gtest_filter='TexturePreload*:WarmUp*') >"$scratch/tests.log" 2>&1 ||
     { cat "$scratch/tests.log" >&2; fail "tsan: the tests failed"; }
   clean "$scratch/tests.log" "tsan tests"
   grep -E '^\[  PASSED' "$scratch/tests.log"

@@ -60,7 +60,8 @@ std::vector<std::int16_t> readSamples(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::vector<std::int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    if (!samples.empty()) // an empty vector's data() may be null, even for no bytes
+        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     return samples;
 }
 
