@@ -2,7 +2,8 @@
 // demo's own kind that only clears and presents, pass after pass; and the
 // floor under its first picture: how soon a bare window with a GL context
 // presents its first frame. Needs a display; bench/live_stats.sh runs both
-// under Xvfb beside a live --stats run.
+// under Xvfb beside a live --stats run, bench/fit_stats.sh the loop on
+// screens of two sizes.
 #include "gl/GL.h"
 #include "gl/GLWindow.h"
 #include "platform/MessageBox.h"
@@ -14,10 +15,12 @@
 
 namespace {
 
-void BM_ClearAndSwap(benchmark::State& state) {
+// fit: the window as --fit makes it, full screen at the screen's own size,
+// the 800 x 600 picture scaled into it at each present.
+void BM_ClearAndSwap(benchmark::State& state, bool fit) {
     platform::setMessageBoxSink(&platform::standardErrorMessageBoxes());
     platform::SdlWindowSystem system;
-    GLWindow window(system, 800, 600, 32, false, "Palovire Bench");
+    GLWindow window(system, 800, 600, 32, fit, "Palovire Bench", fit);
     if (!window.ready) {
         state.SkipWithError("no window: run under a display (bench/live_stats.sh)");
         return;
@@ -31,7 +34,14 @@ void BM_ClearAndSwap(benchmark::State& state) {
     state.counters["frames_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_ClearAndSwap, window, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_ClearAndSwap, fit, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 // From nothing to the first present of a cleared 800 x 600 window with a GL
 // context of the demo's pixel format: what --stats's first_frame_ms would be

@@ -251,9 +251,31 @@ void playFrom(double seconds) {
     const std::uint64_t frame = bytePosition(seconds) / bytesPerFrame;
     if (stream != 0)
         waitForFrame(frame + leadFrames);
+    // The position is set before the device starts: a device may pull its
+    // first buffer at once, and that buffer must already start at seconds.
+    sound.seek(static_cast<std::int64_t>(frame), now());
     if (!startPlayback())
         showBox("BASS error, can not play stream?");
+}
+
+void seek(double seconds) {
+    if (stream == 0 || !sound.playing())
+        return;
+    const std::uint64_t frame = bytePosition(seconds) / bytesPerFrame;
+    waitForFrame(frame + leadFrames);
     sound.seek(static_cast<std::int64_t>(frame), now());
+}
+
+void pause() {
+    sound.pause(now());
+}
+
+void resume() {
+    sound.resume(now());
+}
+
+bool paused() {
+    return sound.paused();
 }
 
 namespace {
@@ -264,7 +286,7 @@ void carryOnWithoutLostDevice() {
     if (!deviceOpen || !device->lost())
         return;
     device->stop();
-    sound.continueOnClock(now());
+    sound.continueOnClock();
     device->close();
     deviceOpen = false;
 }

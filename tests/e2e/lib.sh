@@ -4,13 +4,16 @@
 set -euo pipefail
 
 DEMO=${1:?usage: $0 path/to/palovire}
+# A folder of the caller's (E2E_ARTIFACTS) stays; one made here goes at the end.
 ARTIFACTS=${E2E_ARTIFACTS:-$(mktemp -d /tmp/palovire-e2e.XXXXXX)}
+own_artifacts=$([[ -z ${E2E_ARTIFACTS:-} ]] && echo true || echo false)
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 pids=()
 
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
+  if [[ $own_artifacts == true ]]; then rm -rf "$ARTIFACTS"; fi
 }
 trap cleanup EXIT
 
@@ -20,7 +23,7 @@ note() { echo "$*" >&2; }
 # start_screen WIDTHxHEIGHT: an Xvfb of that size on a display it picks itself.
 start_screen() {
   local size=$1 numberFile
-  numberFile=$(mktemp)
+  numberFile=$ARTIFACTS/display-number
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do
