@@ -306,13 +306,14 @@ std::uint32_t fetchSpectrum(float* buffer) {
 std::uint32_t spectrumAt(double seconds, float* buffer) {
     if (stream == 0)
         return 0;
-    waitForWholeTrack();
     double frame = std::round(seconds * SoundStream::sampleRate);
     if (std::isnan(frame))
         frame = 0;
     // Far outside the track every window is silence; keep the cast defined.
     frame = std::clamp(frame, -1e15, 1e15);
-    return analyseAt(static_cast<std::int64_t>(frame), buffer);
+    const auto end = static_cast<std::int64_t>(frame);
+    waitForFrame(static_cast<std::uint64_t>(std::max<std::int64_t>(end, 0)));
+    return analyseAt(end, buffer);
 }
 
 Pcm pcm() {

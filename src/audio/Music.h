@@ -65,8 +65,8 @@ bool paused();
 std::uint32_t fetchSpectrum(float* buffer);
 
 // The same analysis at frame round(seconds * 44100) of the open track, for
-// rendering offline; needs no device. The first call waits for the whole
-// track to be decoded. Result as for fetchSpectrum.
+// rendering offline; needs no device. Waits, if need be, for the decoder to
+// reach that frame. Result as for fetchSpectrum.
 std::uint32_t spectrumAt(double seconds, float* buffer);
 
 // The decoded track: 44.1 kHz interleaved stereo signed 16-bit, valid until
