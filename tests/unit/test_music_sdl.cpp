@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -98,8 +99,17 @@ TEST(MusicOnSdl, TheDeviceIsGivenExactlyTheDecodedSamples) {
     const Music::Pcm pcm{track.data(), track.size() / 2};
     ASSERT_EQ(pcm.frameCount, std::size_t(toneChangeFrames));
 
-    // Wait until the whole track and a few buffers after it are on disk.
+    // Wait until the whole track and a few buffers after it are on disk. The
+    // file is read only once it can hold that much: the driver fills it
+    // faster than a reader slowed down by a sanitizer could read it again
+    // and again.
     const Clock::time_point start = Clock::now();
+    const std::uintmax_t enough = 4 * (pcm.frameCount + 16 * 1024);
+    std::error_code sizeUnknown;
+    while (std::filesystem::file_size(output, sizeUnknown) < enough || sizeUnknown) {
+        ASSERT_LT(secondsSince(start), 30.0) << "the disk driver stopped writing";
+        pause(5);
+    }
     for (;;) {
         const std::vector<std::int16_t> written = readSamples(output);
         const std::int64_t at = trackStart(written, pcm);
