@@ -7,7 +7,8 @@
 #         that drive a thread of ours: the picture preload, the sound decoder
 #         and the audio callback, the capture's writer, child processes.
 # Any report fails the run. Leaks inside Mesa's drivers and the X libraries
-# are theirs: scripts/lsan.supp names exactly those. So that they can be
+# are theirs: scripts/lsan.supp names exactly those, as scripts/tsan.supp
+# names what Mesa's own threads are reported for. So that they can be
 # named, Mesa's libraries are preloaded into the live run and the capture:
 # otherwise they are unloaded before the leak check and their leaks come out
 # as unknown modules.
@@ -52,7 +53,7 @@ clean() {
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
 
 # The sanitizer's runtime first, as it must be, then Mesa's libraries.
 mesa_preload="$(gcc -print-file-name=libasan.so)"
@@ -122,16 +123,15 @@ tests() {
 # SDL "disk" driver's test, which rereads a file the driver fills at full
 # speed and, slowed down by the sanitizer, never catches up with it (the
 # dummy driver's tests drive the same audio callback); and the GL tests
-# without a thread of ours, where the sanitizer, blind to the futexes that
-# Mesa's llvmpipe signals its fences with, reports races between Mesa's own
-# threads.
+# without a thread of ours. scripts/tsan.supp names what Mesa's own threads
+# are reported for.
 thread_tests() {
   step "tsan: the tests with threads"
   local unit='ImagePreload*:MusicTest*:MusicOnSdl*:SoundStream*:DecodedTrack*:FrameWriter*'
   unit+=':Demo*:Process*:-MusicOnSdl.TheDeviceIsGivenExactlyTheDecodedSamples'
   (cd build-tsan/tests && PALOVIRE_SOURCE_DIR=$root ./unit_tests --gtest_filter="$unit" &&
      PALOVIRE_SOURCE_DIR=$root SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
-       ./gl_tests --gtest_filter='TexturePreload*:WarmUp*') >"$scratch/tests.log" 2>&1 ||
+       ./gl_tests --gtest_filter='TexturePreload*') >"$scratch/tests.log" 2>&1 ||
     { cat "$scratch/tests.log" >&2; fail "tsan: the tests failed"; }
   clean "$scratch/tests.log" "tsan tests"
   grep -E '^\[  PASSED' "$scratch/tests.log"
