@@ -6,6 +6,7 @@
 #include "app/Timer.h"
 #include "assets/ImagePreload.h"
 #include "assets/Texture.h"
+#include "audio/Music.h"
 #include "capture/Capture.h"
 #include "gl/GLWindow.h"
 
@@ -72,6 +73,8 @@ int runDemo(platform::WindowSystem& windowSystem, platform::Counter& counter,
         stats = std::make_unique<FrameStats>();
 
     Timer loadClock(counter);
+    // A capture has no sound device to leave alone: it writes the sound to a file.
+    Music::setMuted(options.mute && !capture);
     window.startMusic(soundtrack, 0.0f);
     double musicStarted = loadClock.now();
 

@@ -29,6 +29,7 @@ constexpr std::uint32_t spectrumBytes = SpectrumAnalyser::bands * sizeof(float);
 platform::AudioDevice* chosenDevice = nullptr; // null: the platform's own
 platform::AudioDevice* device = nullptr;       // the one the last init opened or tried
 bool deviceOpen = false;
+bool muted = false;
 std::uint32_t lastHandle = 0;
 SoundStream sound;
 SpectrumAnalyser analyser;
@@ -84,9 +85,13 @@ void init(platform::WindowHandle window) {
         device->close();
     }
     device = &nextDevice();
-    deviceOpen = device->open(sound);
-    if (!deviceOpen)
+    deviceOpen = !muted && device->open(sound);
+    if (!deviceOpen && !muted)
         showBox("BASS error");
+}
+
+void setMuted(bool mute) {
+    muted = mute;
 }
 
 void openStream(const char* path) {
@@ -157,6 +162,7 @@ void reset() {
     sound.unload();
     stream = 0;
     owner = nullptr;
+    muted = false;
 }
 
 } // namespace Music
