@@ -3,10 +3,12 @@
 # the rendering time per frame of each slot (--stats), and the MP4's encoding.
 # Usage: bench/capture_speed.sh [BUILD_DIR] [capture options...]
 #   e.g. bench/capture_speed.sh build --fps 60 --from 7 --to 23
+#   (BUILD_DIR from the folder you are in; default: build/ of this repository)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-build=${1:-build}
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m -- "${1:-$root/build}")
 shift || true
+cd "$root"
 out=$(mktemp -d /tmp/palovire-capture-speed.XXXXXX)
 trap 'rm -rf "$out"' EXIT
 

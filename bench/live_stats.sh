@@ -3,10 +3,16 @@
 # and presents an 800 x 600 window, measured on the same virtual screen in
 # the same run: how much of each slot's frame time is the demo's own.
 # Usage: bench/live_stats.sh [BUILD_DIR]   (from anywhere; plays the whole demo)
+#   BUILD_DIR from the folder you are in; default: build/ of this repository.
+#   The demo and the benchmark are built there first when missing or stale.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-build=${1:-build}
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m -- "${1:-$root/build}")
+cd "$root"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+scripts/deps.sh test
+scripts/build.sh "$build" palovire bench_live
 
 numberFile=$(mktemp)
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
