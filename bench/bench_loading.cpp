@@ -6,6 +6,7 @@
 #include "app/SceneTimeline.h"
 #include "assets/Texture.h"
 #include "gl/GLWindow.h"
+#include "platform/DataPath.h"
 #include "platform/sdl/SdlWindowSystem.h"
 #include "scenes/CardScene.h"
 #include "scenes/LogoScene.h"
@@ -13,6 +14,7 @@
 #include "scenes/WaveScene.h"
 
 #include <benchmark/benchmark.h>
+#include <filesystem>
 
 namespace {
 
@@ -42,8 +44,22 @@ struct Greetings : CardScene {
     Greetings() : CardScene("Data\\Greetz.png") {}
 };
 
+// Finding the file a "Data\x" name stands for, which every one of the
+// start-up's opens does: from the repository root (the working folder's Data
+// wins at once), and from a folder with no Data, where every place is tried.
+void findDataFile(benchmark::State& state, const char* folder) {
+    std::filesystem::path previous = std::filesystem::current_path();
+    if (folder)
+        std::filesystem::current_path(folder);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::dataFilePath("Data\\green.jpg"));
+    std::filesystem::current_path(previous);
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(findDataFile, here, nullptr)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(findDataFile, nowhere, "/")->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(measure, Bars)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(measure, LogoScene)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(measure, WaveScene)->Unit(benchmark::kMillisecond);

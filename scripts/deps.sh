@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a purpose needs, only those missing.
-# Usage: scripts/deps.sh run|test|content|capture|fuzz
+# Usage: scripts/deps.sh run|test|content|capture|package|fuzz
 set -euo pipefail
 
 build=(cmake g++ make pkg-config libsdl2-dev libmpg123-dev libkissfft-dev libpng-dev zlib1g-dev
@@ -8,11 +8,13 @@ build=(cmake g++ make pkg-config libsdl2-dev libmpg123-dev libkissfft-dev libpng
 case "${1:-run}" in
   run) wanted=("${build[@]}" xvfb) ;;
   test) wanted=("${build[@]}" libgtest-dev libgmock-dev libbenchmark-dev
-                xvfb xdotool wmctrl openbox x11-utils x11-apps imagemagick sox ffmpeg) ;;
+                xvfb xdotool wmctrl openbox x11-utils x11-apps imagemagick sox ffmpeg
+                dpkg-dev desktop-file-utils) ;;
   content) wanted=("${build[@]}" lame sox) ;;
   capture) wanted=("${build[@]}" ffmpeg) ;;
+  package) wanted=("${build[@]}" dpkg-dev) ;;
   fuzz) wanted=("${build[@]}" clang libclang-rt-14-dev) ;;
-  *) echo "usage: $0 run|test|content|capture|fuzz" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|content|capture|package|fuzz" >&2; exit 2 ;;
 esac
 
 missing=()

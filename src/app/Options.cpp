@@ -6,6 +6,10 @@
 #include <cstring>
 #include <getopt.h>
 
+#if __has_include("PalovireVersion.h") // written by the build
+#include "PalovireVersion.h"
+#endif
+
 #ifndef PALOVIRE_VERSION
 #define PALOVIRE_VERSION "unknown"
 #endif

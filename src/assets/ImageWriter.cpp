@@ -87,7 +87,7 @@ bool writePng(const char* path, int width, int height, int channels, const unsig
         rows = wide.data();
         rowBytes = samples * 2;
     }
-    std::FILE* file = platform::openDataFile(path, "wb");
+    std::FILE* file = std::fopen(platform::nativePath(path).c_str(), "wb");
     if (!file)
         return false;
     bool written =
@@ -102,7 +102,7 @@ bool writePalettePng(const char* path, int width, int height, const unsigned cha
     if (width <= 0 || height <= 0 || paletteSize < 1 || paletteSize > 256 || alphaCount < 0 ||
         alphaCount > paletteSize)
         return false;
-    std::FILE* file = platform::openDataFile(path, "wb");
+    std::FILE* file = std::fopen(platform::nativePath(path).c_str(), "wb");
     if (!file)
         return false;
     bool written =
@@ -128,7 +128,7 @@ bool writeJpeg(const char* path, int width, int height, int channels, const unsi
                int quality) {
     if (width <= 0 || height <= 0 || (channels != 1 && channels != 3 && channels != 4))
         return false;
-    std::FILE* file = platform::openDataFile(path, "wb");
+    std::FILE* file = std::fopen(platform::nativePath(path).c_str(), "wb");
     if (!file)
         return false;
     jpeg_compress_struct cinfo;

@@ -1,5 +1,7 @@
 // Writing pictures to files: capture frames, content tools and test fixtures.
-// Pixels are tightly packed, top row first, 8 bits a component.
+// Pixels are tightly packed, top row first, 8 bits a component. A path is
+// written where it says (only '\' made '/'): "Data/x" is the working
+// folder's, never the Data folder the demo reads from, which may be elsewhere.
 #pragma once
 
 namespace assets {

@@ -29,7 +29,7 @@ Mp3Decoder::Mp3Decoder(const char* path) {
     if (!opened)
         return;
     if (!configure(opened) ||
-        mpg123_open(opened, platform::nativePath(path).c_str()) != MPG123_OK) {
+        mpg123_open(opened, platform::dataFilePath(path).c_str()) != MPG123_OK) {
         mpg123_delete(opened);
         return;
     }

@@ -2,6 +2,8 @@
 
 #include "platform/DataPath.h"
 
+#include <string>
+
 namespace {
 
 constexpr unsigned bandCount = 512;
@@ -33,8 +35,13 @@ void writeSyncLine(std::ostream& out, const float* spectrum) {
 
 SyncLogScene::SyncLogScene() : SyncLogScene("Data\\foo.log") {}
 
-SyncLogScene::SyncLogScene(const char* path)
-    : log(platform::nativePath(path), std::ios::out | std::ios::trunc) {}
+SyncLogScene::SyncLogScene(const char* path) {
+    // An installed Data folder is not written into: the log stays unopened and
+    // drops every line, as a log that cannot be created does.
+    std::string file = platform::writableDataFilePath(path);
+    if (!file.empty())
+        log.open(file, std::ios::out | std::ios::trunc);
+}
 
 void SyncLogScene::render(float, float, const float* spectrum, unsigned) {
     writeSyncLine(log, spectrum);

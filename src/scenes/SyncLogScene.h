@@ -4,8 +4,9 @@
 // value, numbers in the stream's default six-digit notation, one line per
 // call, flushed at once.
 //
-// The timeline never renders it, so the log it creates stays empty. A log
-// that cannot be opened drops every line silently.
+// The timeline never renders it, so the log it creates stays empty. The log
+// goes into the Data folder the demo reads from; a log that cannot be opened
+// there, or whose Data folder is an installed one, drops every line silently.
 #pragma once
 
 #include "scenes/Scene.h"
@@ -31,7 +32,7 @@ class SyncLogScene : public Scene {
   public:
     // Creates Data\foo.log, or empties it.
     SyncLogScene();
-    // The same over another file.
+    // The same over another file ("Data\x" names as in DataPath.h).
     explicit SyncLogScene(const char* path);
 
     // Appends one line; only the spectrum is used. No GL call.

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the Debian package, build/palovire_<version>_<arch>.deb, from a
+# build tree of its own (build/package: the prefix /usr, no tests, benchmarks
+# or tools). Install it with: sudo apt install ./build/palovire_*.deb
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh package
+tree=build/package
+mkdir -p "$tree"
+log=$tree/package.log
+if ! { cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+         -DPALOVIRE_TESTS=OFF -DPALOVIRE_BENCH=OFF -DPALOVIRE_TOOLS=OFF &&
+       cmake --build "$tree" -j"$(nproc)" &&
+       (cd "$tree" && rm -f palovire_*.deb && cpack); } >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "package.sh: the package was not made (the log above is in $log)" >&2
+  exit 1
+fi
+debs=("$tree"/palovire_*.deb)
+mv -f "${debs[@]}" build/
+deb=build/$(basename "${debs[0]}")
+echo "$deb"
+echo "Install it with: sudo apt install ./$deb" >&2
