@@ -3,14 +3,17 @@
 # the rendering time per frame of each slot (--stats), and the MP4's encoding.
 # Usage: bench/capture_speed.sh [BUILD_DIR] [capture options...]
 #   e.g. bench/capture_speed.sh build --fps 60 --from 7 --to 23
-#   (BUILD_DIR from the folder you are in; default: build/ of this repository)
+#   (BUILD_DIR from the folder you are in; default: build/ of this repository;
+#   the demo is built there first when missing or stale)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m -- "${1:-$root/build}")
 shift || true
 cd "$root"
+scripts/deps.sh capture
+scripts/build.sh "$build" palovire
 out=$(mktemp -d /tmp/palovire-capture-speed.XXXXXX)
-trap 'rm -rf "$out"' EXIT
+trap 'rm -rf "$out" "$out.stats" "$out.err"' EXIT
 
 start=$(date +%s.%N)
 env -u DISPLAY -u WAYLAND_DISPLAY "$build/palovire" --capture "$out" --stats "$@" \
