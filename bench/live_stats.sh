@@ -15,7 +15,8 @@ scripts/deps.sh test
 scripts/build.sh "$build" palovire bench_live
 
 numberFile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
+# -noreset: a server left without clients resets and refuses connections meanwhile.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$numberFile" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; rm -f "$numberFile"' EXIT
 for _ in $(seq 100); do [[ -s $numberFile ]] && break; sleep 0.1; done

@@ -40,10 +40,13 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 note() { echo "$*" >&2; }
 
 # start_screen WIDTHxHEIGHT: an Xvfb of that size on a display it picks itself.
+# -noreset: by default the server resets whenever its last client leaves, and
+# refuses connections while it does; the readiness check below is such a
+# client, so the demo started right after it could find no display at all.
 start_screen() {
   local size=$1 numberFile
   numberFile=$(mktemp "$ARTIFACTS/display.XXXXXX")
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$numberFile" >/dev/null 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do
     if [[ -s $numberFile ]]; then
