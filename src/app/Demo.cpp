@@ -9,6 +9,7 @@
 #include "audio/Music.h"
 #include "capture/Capture.h"
 #include "gl/GLWindow.h"
+#include "platform/Termination.h"
 
 #include <cstdio>
 #include <iterator>
@@ -77,6 +78,9 @@ int runDemo(platform::WindowSystem& windowSystem, platform::Counter& counter,
     Music::setMuted(options.mute && !capture);
     window.startMusic(soundtrack, 0.0f);
     double musicStarted = loadClock.now();
+    // Asked to end while the soundtrack's box was up: the scenes need not load first.
+    if (platform::terminationRequested())
+        return 0;
 
     float spectrum[512] = {}; // silence until the first fetch writes it
     Texture bottomBar("Data\\bottom.png");
