@@ -7,7 +7,7 @@ build=(cmake g++ make pkg-config libsdl2-dev libmpg123-dev libkissfft-dev libpng
        libjpeg62-turbo-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0)
 case "${1:-run}" in
   run) wanted=("${build[@]}" xvfb) ;;
-  test) wanted=("${build[@]}" libgtest-dev libgmock-dev libbenchmark-dev
+  test) wanted=("${build[@]}" libgtest-dev libgmock-dev libbenchmark-dev libspng-dev
                 xvfb xdotool wmctrl openbox x11-utils x11-apps imagemagick sox ffmpeg
                 dpkg-dev desktop-file-utils) ;;
   content) wanted=("${build[@]}" lame sox) ;;

@@ -5,18 +5,22 @@
 #include "audio/Music.h"
 #include "capture/CaptureProgress.h"
 #include "capture/FrameWriter.h"
+#include "capture/PngFrames.h"
+#include "capture/VideoPipe.h"
 #include "capture/WavWriter.h"
 #include "gl/GL.h"
 #include "gl/GLWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/SilentAudioDevice.h"
+#include "platform/Terminal.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -24,6 +28,9 @@
 namespace {
 
 const char* const program = "palovire: ";
+const char* const audioName = "audio.wav";
+const char* const videoName = "demo.mp4";
+const char* const logName = "ffmpeg.log";
 constexpr int sampleRate = 44100;
 constexpr int channels = 2;
 
@@ -49,7 +56,7 @@ bool writeAudio(const Options& options, FrameRange range) {
         for (int c = 0; c < channels; ++c)
             samples[static_cast<std::size_t>(frame - first) * channels + c] =
                 pcm.frames[static_cast<std::size_t>(frame) * channels + c];
-    std::string path = inFolder(options, "audio.wav");
+    std::string path = inFolder(options, audioName);
     if (assets::writeWav(path.c_str(), samples.data(), static_cast<std::size_t>(end - first),
                          channels, sampleRate))
         return true;
@@ -57,49 +64,107 @@ bool writeAudio(const Options& options, FrameRange range) {
     return false;
 }
 
-// A path as ffmpeg should take it literally: "file:" keeps a leading '-' or a
-// colon from being read as an option or a protocol.
-std::string forFfmpeg(const std::string& path) {
-    return "file:" + path;
+// What the capture writes: the video when ffmpeg is there, the PNG frames
+// when asked for or when there is no video.
+struct Outputs {
+    std::unique_ptr<VideoPipe> video;
+    std::unique_ptr<PngFrames> frames;
+
+    std::vector<FrameSink*> sinks() const {
+        std::vector<FrameSink*> all;
+        if (video)
+            all.push_back(video.get());
+        if (frames)
+            all.push_back(frames.get());
+        return all;
+    }
+};
+
+// False, with the reason on standard error, when ffmpeg is there but could
+// not be started.
+bool openOutputs(const Options& options, int width, int height, Outputs& outputs) {
+    if (platform::findOnPath("ffmpeg")) {
+        outputs.video =
+            std::make_unique<VideoPipe>(inFolder(options, audioName), inFolder(options, videoName),
+                                        inFolder(options, logName), width, height, options.fps);
+        if (!outputs.video->started()) {
+            std::fprintf(stderr, "%scannot start ffmpeg\n", program);
+            return false;
+        }
+    } else {
+        std::fprintf(stderr,
+                     "capture: ffmpeg is not on the PATH, and a video needs it: "
+                     "writing PNG frames and %s instead\n",
+                     audioName);
+    }
+    if (!outputs.video || options.frames)
+        outputs.frames = std::make_unique<PngFrames>(options.captureDir, width, height);
+    return true;
 }
 
-// demo.mp4 from the frames and audio.wav, when ffmpeg is there to make it.
-bool writeVideo(const Options& options, FrameRange range, long count) {
-    if (!platform::findOnPath("ffmpeg")) {
-        std::fprintf(stderr, "capture: ffmpeg is not on the PATH, so no demo.mp4\n");
+// How the passes ended.
+struct Rendered {
+    long next = 0; // the first pass that did not end
+    bool interrupted = false;
+};
+
+// The passes from frame 0 to the range's end, the range's frames read back
+// and handed to the writer. Stops early on a quit request (Ctrl-C, SIGTERM)
+// or when the writer has failed.
+Rendered renderFrames(MainLoop& loop, const Options& options, FrameRange range, int width,
+                      int height, FrameWriter& writer, CaptureProgress& progress,
+                      platform::Counter& counter, FrameStats* stats, double startedAt) {
+    const double fps = options.fps;
+    const float step = static_cast<float>(1.0 / fps);
+    Rendered rendered;
+    long& frame = rendered.next;
+    for (; frame < range.end; ++frame) {
+        const bool written = frame >= range.first;
+        unsigned char* pixels = written ? writer.acquire() : nullptr;
+        const double passStart = seconds(counter);
+        if (!loop.window.pumpAndSwap()) {
+            rendered.interrupted = true;
+            break;
+        }
+        // Frame 0 is the first pass, also when it is not written, so every
+        // range sees the same passes before its first frame.
+        const double at = static_cast<double>(frame) / fps;
+        const float time = static_cast<float>(at);
+        const float delta = frame == 0 ? 0.0f : step;
+        Music::spectrumAt(at, loop.spectrum);
+        if (!loop.advance(time))
+            break;
+        loop.draw(time, delta);
+        if (written) {
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadBuffer(GL_BACK);
+            glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+            if (stats) {
+                const double now = seconds(counter);
+                if (frame == range.first)
+                    stats->setFirstFrameSeconds(now - startedAt);
+                stats->record(loop.cursor.slot, now - passStart);
+            }
+            writer.submit(frame);
+        }
+        progress.update(frame + 1);
+        if (writer.failedYet())
+            break; // a full disk or a failed ffmpeg fails every later frame too
+    }
+    return rendered;
+}
+
+// ffmpeg's end: 0 when the video is complete. Its log stays only when
+// something went wrong, to say what.
+bool closeVideo(const Options& options, VideoPipe& video) {
+    const std::string path = inFolder(options, videoName);
+    const std::string log = inFolder(options, logName);
+    const int code = video.finish();
+    if (code == 0) {
+        std::remove(log.c_str());
         return true;
     }
-    std::string fps = std::to_string(options.fps);
-    std::string start = std::to_string(range.first);
-    // Only this capture's frames, even if an earlier, longer one left more:
-    // the frames' input ends after count frames' time.
-    char length[32];
-    std::snprintf(length, sizeof length, "%.6f", static_cast<double>(count) / options.fps);
-    // The frame pattern is ffmpeg's own: a '%' of the folder's name is doubled.
-    std::string folder;
-    for (const char* c = options.captureDir; *c; ++c)
-        folder += *c == '%' ? std::string("%%") : std::string(1, *c);
-    std::string frames = forFfmpeg(folder + "/frame%06d.png");
-    std::string audio = forFfmpeg(inFolder(options, "audio.wav"));
-    std::string video = inFolder(options, "demo.mp4");
-    std::string output = forFfmpeg(video);
-    std::string log = inFolder(options, "ffmpeg.log");
-    // Options beside their values.
-    // clang-format off
-    const char* argv[] = {
-        "ffmpeg", "-y", "-hide_banner", "-nostdin",
-        "-framerate", fps.c_str(), "-start_number", start.c_str(), "-t", length,
-        "-i", frames.c_str(),
-        "-i", audio.c_str(),
-        "-c:v", "libx264", "-preset", "medium", "-crf", "18", "-pix_fmt", "yuv420p",
-        "-c:a", "aac", "-b:a", "192k",
-        "-movflags", "+faststart", output.c_str(), nullptr};
-    // clang-format on
-    std::fprintf(stderr, "capture: encoding %s\n", video.c_str());
-    int code = platform::runProcess(argv, log.c_str());
-    if (code == 0)
-        return true;
-    std::fprintf(stderr, "%sffmpeg could not make %s (exit %d); see %s\n", program, video.c_str(),
+    std::fprintf(stderr, "%sffmpeg could not make %s (exit %d); see %s\n", program, path.c_str(),
                  code, log.c_str());
     return false;
 }
@@ -132,58 +197,37 @@ int runCapture(MainLoop& loop, const Options& options, int width, int height,
     const FrameRange range = captureFrames(options);
     if (!writeAudio(options, range))
         return 1;
+    Outputs outputs;
+    if (!openOutputs(options, width, height, outputs))
+        return 1;
 
-    FrameWriter writer(options.captureDir, width, height);
-    CaptureProgress progress(counter, range.first, range.end);
-    const double fps = options.fps;
-    const float step = static_cast<float>(1.0 / fps);
-    long frame = 0;
-    bool interrupted = false;
-    for (; frame < range.end; ++frame) {
-        const bool written = frame >= range.first;
-        unsigned char* pixels = written ? writer.acquire() : nullptr;
-        const double passStart = seconds(counter);
-        if (!loop.window.pumpAndSwap()) {
-            interrupted = true;
-            break;
-        }
-        // Frame 0 is the first pass, also when it is not written, so every
-        // range sees the same passes before its first frame.
-        const double at = static_cast<double>(frame) / fps;
-        const float time = static_cast<float>(at);
-        const float delta = frame == 0 ? 0.0f : step;
-        Music::spectrumAt(at, loop.spectrum);
-        if (!loop.advance(time))
-            break;
-        loop.draw(time, delta);
-        if (written) {
-            glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            glReadBuffer(GL_BACK);
-            glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
-            if (stats) {
-                const double now = seconds(counter);
-                if (frame == range.first)
-                    stats->setFirstFrameSeconds(now - startedAt);
-                stats->record(loop.cursor.slot, now - passStart);
-            }
-            writer.submit(frame);
-        }
-        progress.update(frame);
-        if (writer.failedYet())
-            break; // a full disk fails every later frame too
-    }
-    progress.finish(frame);
-    if (!writer.finish()) {
-        std::fprintf(stderr, "%scannot write %s\n", program, writer.failedPath().c_str());
+    FrameWriter writer(width, height, outputs.sinks());
+    CaptureProgress progress(counter, range.first, range.end, stderr, platform::isTerminal(stderr));
+    const Rendered rendered = renderFrames(loop, options, range, width, height, writer, progress,
+                                           counter, stats, startedAt);
+    progress.finish(rendered.next);
+    // Everything rendered reaches its files, and ffmpeg ends its file
+    // properly, also after an interruption: what was made stays playable.
+    const bool written = writer.finish();
+    const bool videoMade = !outputs.video || closeVideo(options, *outputs.video);
+    if (!written)
+        std::fprintf(stderr, "%s%s\n", program, writer.failure().c_str());
+    if (!written || !videoMade)
+        return 1;
+
+    std::fprintf(stderr, "capture: %ld frames in %.1f s (%.1f fps", progress.written(),
+                 progress.writingSeconds(), progress.rate());
+    if (range.first > 0)
+        std::fprintf(stderr, ", after %.1f s running up to frame %ld", progress.runUpSeconds(),
+                     range.first);
+    std::fprintf(stderr, ") in %s\n", options.captureDir);
+    if (outputs.video && !options.frames)
+        std::remove(inFolder(options, audioName).c_str()); // in the video now
+    if (outputs.video)
+        std::fprintf(stderr, "capture: the video is %s\n", inFolder(options, videoName).c_str());
+    if (rendered.interrupted) {
+        std::fprintf(stderr, "%sthe capture was interrupted; what was rendered is kept\n", program);
         return 1;
     }
-    const long count = std::max(0L, frame - range.first);
-    const double spent = progress.elapsed();
-    std::fprintf(stderr, "capture: %ld frames in %.1f s (%.1f fps) in %s\n", count, spent,
-                 spent > 0 ? count / spent : 0.0, options.captureDir);
-    if (interrupted) {
-        std::fprintf(stderr, "%sthe capture was interrupted\n", program);
-        return 1;
-    }
-    return writeVideo(options, range, count) ? 0 : 1;
+    return 0;
 }

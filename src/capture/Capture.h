@@ -1,6 +1,6 @@
 // Capture mode: the demo's passes at a fixed frame rate, each picture read
-// back and written to a folder with the soundtrack, instead of shown and
-// heard. Frame i is the picture of time i / fps exactly, so a capture is the
+// back and sent to a video (or written as PNG files) with the soundtrack,
+// instead of shown and heard. Frame i is the picture of time i / fps exactly, so a capture is the
 // same bytes on every machine and every run, and any range of it matches
 // the same frames of a whole capture.
 #pragma once
@@ -17,10 +17,15 @@ class MainLoop;
 // when the folder is unusable.
 bool prepareCapture(const Options& options);
 
-// Runs the passes from time 0 and writes the frames of the options' range,
-// audio.wav and, when ffmpeg is on the PATH, demo.mp4. Progress goes to
-// standard error. stats (may be null) gets each written frame's rendering
-// time, and the time from startedAt (counter seconds) to the first frame read
-// back. Returns the exit code: 0 when everything was written.
+// Runs the passes from time 0 and writes the frames of the options' range.
+// With ffmpeg on the PATH they stream into demo.mp4 with the sound of the
+// same range, and the folder ends with demo.mp4 alone (plus the PNG frames
+// and audio.wav with --frames; ffmpeg.log when ffmpeg failed). Without
+// ffmpeg: the PNG frames and audio.wav. A quit request (Ctrl-C, SIGTERM)
+// ends the passes; what was rendered is kept, demo.mp4 finished properly.
+// Progress goes to standard error. stats (may be null) gets each written
+// frame's rendering time, and the time from startedAt (counter seconds) to
+// the first frame read back. Returns the exit code: 0 when everything was
+// written, 1 when something failed or the capture was interrupted.
 int runCapture(MainLoop& loop, const Options& options, int width, int height,
                platform::Counter& counter, FrameStats* stats, double startedAt);

@@ -1,8 +1,6 @@
 #include "capture/CaptureProgress.h"
 
-#include "platform/Terminal.h"
-
-#include <cstdio>
+#include <cmath>
 
 namespace {
 
@@ -11,46 +9,65 @@ constexpr double logInterval = 5.0; // seconds between lines into a file
 
 } // namespace
 
-CaptureProgress::CaptureProgress(platform::Counter& clock, long firstFrame, long endFrame)
-    : counter(clock), first(firstFrame), end(endFrame), inPlace(platform::isTerminal(stderr)) {
+CaptureProgress::CaptureProgress(platform::Counter& clock, long firstFrame, long endFrame,
+                                 std::FILE* stream, bool redrawInPlace)
+    : counter(clock), first(firstFrame), end(endFrame), out(stream), inPlace(redrawInPlace) {
     startedAt = now();
+    lastAt = startedAt;
+    if (first <= 0)
+        writingFrom = startedAt;
 }
 
 double CaptureProgress::now() const {
     return static_cast<double>(counter.now()) / static_cast<double>(counter.frequency());
 }
 
-double CaptureProgress::elapsed() const {
-    return now() - startedAt;
+long CaptureProgress::written() const {
+    return next > first ? next - first : 0;
 }
 
-void CaptureProgress::update(long frame, bool force) {
-    const double at = now();
-    if (!force && at - shownAt < (inPlace ? interval : logInterval))
+double CaptureProgress::writingSeconds() const {
+    return writingFrom < 0 ? 0.0 : lastAt - writingFrom;
+}
+
+double CaptureProgress::runUpSeconds() const {
+    return (writingFrom < 0 ? lastAt : writingFrom) - startedAt;
+}
+
+double CaptureProgress::rate() const {
+    const double spent = writingSeconds();
+    return spent > 0 ? written() / spent : 0.0;
+}
+
+void CaptureProgress::update(long passes, bool force) {
+    lastAt = now();
+    next = passes;
+    // The clock of the rate starts when the run-up ends, shown or not.
+    if (writingFrom < 0 && next >= first)
+        writingFrom = lastAt;
+    if (!force && lastAt - shownAt < (inPlace ? interval : logInterval))
         return;
-    shownAt = at;
+    shownAt = lastAt;
+    show(next < first);
+}
+
+void CaptureProgress::show(bool runningUp) {
     const char* start = inPlace ? "\r" : "";
     const char* finish = inPlace ? "   " : "\n";
-    if (frame < first) {
-        std::fprintf(stderr, "%scapture: running up to frame %ld: %ld%s", start, first, frame,
-                     finish);
+    if (runningUp) {
+        std::fprintf(out, "%scapture: running up to frame %ld: %ld%s", start, first, next, finish);
     } else {
-        // The rate counts from the first written frame, so that running up
-        // to it does not spoil the estimate of the time left.
-        if (firstWrittenAt < 0)
-            firstWrittenAt = at;
-        const long done = frame - first;
-        const double spent = at - firstWrittenAt;
-        const double rate = spent > 0 ? done / spent : 0;
-        const int left = rate > 0 ? static_cast<int>((end - frame) / rate) : 0;
-        std::fprintf(stderr, "%scapture: frame %ld/%ld  %.1f fps  %d:%02d left%s", start, done,
-                     end - first, rate, left / 60, left % 60, finish);
+        const double perSecond = rate();
+        const long done = written();
+        const long left = perSecond > 0 ? std::lround((end - first - done) / perSecond) : 0;
+        std::fprintf(out, "%scapture: frame %ld/%ld  %.1f fps  %ld:%02ld left%s", start, done,
+                     end - first, perSecond, left / 60, left % 60, finish);
     }
-    std::fflush(stderr);
+    std::fflush(out);
 }
 
-void CaptureProgress::finish(long frame) {
-    update(frame, true);
+void CaptureProgress::finish(long passes) {
+    update(passes, true);
     if (inPlace)
-        std::fputc('\n', stderr);
+        std::fputc('\n', out);
 }

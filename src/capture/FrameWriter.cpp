@@ -1,20 +1,9 @@
 #include "capture/FrameWriter.h"
 
-#include <cstdio>
-
-namespace {
-
-// Encoding is the slowest step of a capture. zlib's fastest level with
-// per-row filters makes files a few percent larger than its default level in
-// half the time (bench_capture); filtering earns its time back in size.
-constexpr int compression = 1;
-
-} // namespace
-
-FrameWriter::FrameWriter(const std::string& frameFolder, int width, int height, int buffers,
+FrameWriter::FrameWriter(int width, int height, std::vector<FrameSink*> frameSinks, int buffers,
                          bool runThreaded)
-    : folder(frameFolder), path(frameFolder.size() + 32), encoder(width, height, 3, compression),
-      slots(static_cast<std::size_t>(buffers < 1 ? 1 : buffers)), threaded(runThreaded) {
+    : sinks(std::move(frameSinks)), slots(static_cast<std::size_t>(buffers < 1 ? 1 : buffers)),
+      threaded(runThreaded) {
     for (Slot& slot : slots)
         slot.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
     if (threaded)
@@ -42,10 +31,7 @@ unsigned char* FrameWriter::acquire() {
 void FrameWriter::submit(long index) {
     if (!threaded) {
         slots[nextFree].index = index;
-        if (!write(slots[nextFree]) && !failed) {
-            failed = true;
-            failure = path.data();
-        }
+        write(slots[nextFree]);
         return;
     }
     {
@@ -60,12 +46,12 @@ void FrameWriter::submit(long index) {
 bool FrameWriter::finish() {
     std::unique_lock<std::mutex> lock(mutex);
     changed.wait(lock, [this] { return queued == 0; });
-    return !failed;
+    return !refused;
 }
 
 bool FrameWriter::failedYet() {
     std::lock_guard<std::mutex> lock(mutex);
-    return failed;
+    return refused;
 }
 
 void FrameWriter::run() {
@@ -78,19 +64,27 @@ void FrameWriter::run() {
         // The slot stays counted as queued while it is written, so acquire
         // cannot hand it out underneath.
         lock.unlock();
-        bool written = write(slot);
+        write(slot);
         lock.lock();
-        if (!written && !failed) {
-            failed = true;
-            failure = path.data();
-        }
         nextQueued = (nextQueued + 1) % slots.size();
         --queued;
         changed.notify_all();
     }
 }
 
-bool FrameWriter::write(const Slot& slot) {
-    std::snprintf(path.data(), path.size(), "%s/frame%06ld.png", folder.c_str(), slot.index);
-    return encoder.encode(slot.pixels.data(), true) && encoder.writeFile(path.data());
+void FrameWriter::write(const Slot& slot) {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (refused)
+            return;
+    }
+    for (FrameSink* sink : sinks) {
+        if (sink->take(slot.pixels.data(), slot.index))
+            continue;
+        std::string why = sink->failure();
+        std::lock_guard<std::mutex> lock(mutex);
+        refused = true;
+        failed = std::move(why);
+        return;
+    }
 }

@@ -1,206 +1,146 @@
 #include "capture/PngEncoder.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <csetjmp>
 #include <cstdio>
-#include <cstdlib>
+#include <new>
+#include <png.h>
 #include <zlib.h>
 
 namespace assets {
 namespace {
 
-constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr std::size_t chunkOverhead = 12; // length, type, CRC
-constexpr std::size_t ihdrBytes = 13;
-
-z_stream* zstream(void* stream) {
-    return static_cast<z_stream*>(stream);
-}
-
-void put32(unsigned char* at, std::uint32_t value) {
-    at[0] = static_cast<unsigned char>(value >> 24);
-    at[1] = static_cast<unsigned char>(value >> 16);
-    at[2] = static_cast<unsigned char>(value >> 8);
-    at[3] = static_cast<unsigned char>(value);
-}
-
-// Fills in a chunk's length, and its CRC over type and data; the type and
-// data are already at at + 4.
-void sealChunk(unsigned char* at, std::size_t dataBytes) {
-    put32(at, static_cast<std::uint32_t>(dataBytes));
-    uLong crc = crc32(0L, Z_NULL, 0);
-    crc = crc32(crc, at + 4, static_cast<uInt>(dataBytes + 4));
-    put32(at + 8 + dataBytes, static_cast<std::uint32_t>(crc));
-}
+// libpng's and zlib's working memory for one picture: the deflate window
+// and hash tables (256 KB at most), libpng's row buffers (a few rows) and
+// its structures, with room to spare.
+constexpr std::size_t fixedArena = 1u << 20;
+constexpr std::size_t rowsInArena = 8;
+constexpr std::size_t alignment = 16;
 
 int colorType(int channels) {
     switch (channels) {
     case 1:
-        return 0;
+        return PNG_COLOR_TYPE_GRAY;
     case 2:
-        return 4;
+        return PNG_COLOR_TYPE_GRAY_ALPHA;
     case 3:
-        return 2;
+        return PNG_COLOR_TYPE_RGB;
     case 4:
-        return 6;
+        return PNG_COLOR_TYPE_RGB_ALPHA;
     default:
         return -1;
     }
 }
 
-// Written without branches so that the row loops vectorize.
-inline int paeth(int a, int b, int c) {
-    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-    const int bOrC = pb <= pc ? b : c;
-    return pa <= pb && pa <= pc ? a : bOrC;
+int filterMask(PngEncoder::Filters filters) {
+    switch (filters) {
+    case PngEncoder::Filters::Up:
+        return PNG_FILTER_UP;
+    case PngEncoder::Filters::None:
+        return PNG_FILTER_NONE;
+    default:
+        return PNG_ALL_FILTERS;
+    }
 }
 
-// A filtered byte read as a signed difference: how far it is from zero.
-inline unsigned cost(unsigned char byte) {
-    return static_cast<unsigned>(std::abs(static_cast<signed char>(byte)));
+// libpng reports a failure by jumping back to encode; nothing is printed.
+[[noreturn]] void onError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
 }
+
+void onWarning(png_structp, png_const_charp) {}
 
 } // namespace
 
-PngEncoder::PngEncoder(int pictureWidth, int pictureHeight, int pictureChannels, int compression,
-                       Filters rowFilters)
-    : width(pictureWidth), height(pictureHeight), channels(pictureChannels), filters(rowFilters),
-      rowBytes(0) {
+PngEncoder::PngEncoder(int pictureWidth, int pictureHeight, int pictureChannels,
+                       int compressionLevel, Filters rowFilters)
+    : width(pictureWidth), height(pictureHeight), channels(pictureChannels),
+      compression(compressionLevel), filters(rowFilters) {
     if (width <= 0 || height <= 0 || colorType(channels) < 0 || compression < 0 ||
         compression > 9 || width > (1 << 24) / channels || height > (1 << 24))
         return;
     rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
-    auto* z = new z_stream{};
-    // Run-length matches only: filtered frames are mostly runs, and the
-    // search for longer matches costs more than it saves (bench_capture).
-    if (deflateInit2(z, compression, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) {
-        delete z;
-        return;
-    }
-    stream = z;
-    filtered.resize((rowBytes + 1) * static_cast<std::size_t>(height));
-    zeros.assign(rowBytes, 0);
-    std::size_t bound = deflateBound(z, static_cast<uLong>(filtered.size()));
-    out.resize(sizeof signature + chunkOverhead + ihdrBytes + chunkOverhead + bound +
-               chunkOverhead);
+    rows.resize(static_cast<std::size_t>(height));
+    arena.resize(fixedArena + rowsInArena * (rowBytes + alignment));
+    // The largest file: every row stored, in IDAT chunks of libpng's 8 KB
+    // buffer, behind the signature and the header.
+    const std::size_t raw = (rowBytes + 1) * static_cast<std::size_t>(height);
+    out.resize(compressBound(static_cast<uLong>(raw)) + raw / 8192 * 12 + 4096);
     ready = true;
 }
 
-PngEncoder::~PngEncoder() {
-    if (stream) {
-        deflateEnd(zstream(stream));
-        delete zstream(stream);
+struct PngEncoder::Callbacks {
+    static png_voidp allocate(png_structp png, png_alloc_size_t size);
+    static void release(png_structp png, png_voidp block);
+    static void append(png_structp png, png_bytep bytes, png_size_t size);
+};
+
+png_voidp PngEncoder::Callbacks::allocate(png_structp png, png_alloc_size_t size) {
+    auto* self = static_cast<PngEncoder*>(png_get_mem_ptr(png));
+    const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
+    if (self->arenaUsed + rounded <= self->arena.size()) {
+        void* block = self->arena.data() + self->arenaUsed;
+        self->arenaUsed += rounded;
+        return block;
     }
+    return ::operator new(size, std::nothrow); // beyond the arena: counted, and freed
 }
 
-void PngEncoder::filterRows(const unsigned char* pixels, bool bottomUp) {
-    const std::size_t bpp = static_cast<std::size_t>(channels);
-    const unsigned char* previous = zeros.data(); // above the top row: zeros
-    for (int y = 0; y < height; ++y) {
-        const int source = bottomUp ? height - 1 - y : y;
-        const unsigned char* row = pixels + static_cast<std::size_t>(source) * rowBytes;
-        unsigned char* target = filtered.data() + static_cast<std::size_t>(y) * (rowBytes + 1);
-        int best = 0;
-        if (filters == Filters::Adaptive) {
-            // Cost of each filter (None, Sub, Up, Average, Paeth) first; then
-            // only the chosen one is written.
-            unsigned costs[5] = {};
-            for (std::size_t i = 0; i < rowBytes; ++i) {
-                // Left of the first pixel, a and c are 0.
-                const bool inside = i >= bpp;
-                const int x = row[i];
-                const int a = inside ? row[i - bpp] : 0;
-                const int b = previous[i];
-                const int c = inside ? previous[i - bpp] : 0;
-                costs[0] += cost(static_cast<unsigned char>(x));
-                costs[1] += cost(static_cast<unsigned char>(x - a));
-                costs[2] += cost(static_cast<unsigned char>(x - b));
-                costs[3] += cost(static_cast<unsigned char>(x - (a + b) / 2));
-                costs[4] += cost(static_cast<unsigned char>(x - paeth(a, b, c)));
-            }
-            for (int f = 1; f < 5; ++f)
-                if (costs[f] < costs[best])
-                    best = f;
-        }
-        target[0] = static_cast<unsigned char>(best);
-        unsigned char* out = target + 1;
-        const std::size_t lead = std::min(bpp, rowBytes); // pixels with nothing to the left
-        switch (best) {
-        case 0:
-            std::copy(row, row + rowBytes, out);
-            break;
-        case 1:
-            std::copy(row, row + lead, out);
-            for (std::size_t i = lead; i < rowBytes; ++i)
-                out[i] = static_cast<unsigned char>(row[i] - row[i - bpp]);
-            break;
-        case 2:
-            for (std::size_t i = 0; i < rowBytes; ++i)
-                out[i] = static_cast<unsigned char>(row[i] - previous[i]);
-            break;
-        case 3:
-            for (std::size_t i = 0; i < lead; ++i)
-                out[i] = static_cast<unsigned char>(row[i] - previous[i] / 2);
-            for (std::size_t i = lead; i < rowBytes; ++i)
-                out[i] = static_cast<unsigned char>(row[i] - (row[i - bpp] + previous[i]) / 2);
-            break;
-        default:
-            for (std::size_t i = 0; i < lead; ++i)
-                out[i] =
-                    static_cast<unsigned char>(row[i] - previous[i]); // Paeth of (0, b, 0) is b
-            for (std::size_t i = lead; i < rowBytes; ++i)
-                out[i] = static_cast<unsigned char>(
-                    row[i] - paeth(row[i - bpp], previous[i], previous[i - bpp]));
-            break;
-        }
-        previous = row;
+void PngEncoder::Callbacks::release(png_structp png, png_voidp block) {
+    auto* self = static_cast<PngEncoder*>(png_get_mem_ptr(png));
+    const auto* byte = static_cast<const unsigned char*>(block);
+    if (byte >= self->arena.data() && byte < self->arena.data() + self->arena.size())
+        return; // the whole arena is taken back at the next picture
+    ::operator delete(block);
+}
+
+void PngEncoder::Callbacks::append(png_structp png, png_bytep bytes, png_size_t size) {
+    auto* self = static_cast<PngEncoder*>(png_get_io_ptr(png));
+    if (size > self->out.size() - self->used) {
+        self->overflowed = true;
+        png_error(png, "out of room");
     }
+    std::copy(bytes, bytes + size, self->out.begin() + static_cast<std::ptrdiff_t>(self->used));
+    self->used += size;
 }
 
 bool PngEncoder::encode(const unsigned char* pixels, bool bottomUp) {
     used = 0;
     if (!ready || !pixels)
         return false;
-    filterRows(pixels, bottomUp);
+    for (int y = 0; y < height; ++y) {
+        const int source = bottomUp ? height - 1 - y : y;
+        rows[static_cast<std::size_t>(y)] = pixels + static_cast<std::size_t>(source) * rowBytes;
+    }
+    arenaUsed = 0;
+    overflowed = false;
+    if (writePicture() && !overflowed)
+        return true;
+    used = 0;
+    return false;
+}
 
-    unsigned char* at = out.data();
-    std::copy(signature, signature + sizeof signature, at);
-    at += sizeof signature;
-
-    unsigned char* ihdr = at;
-    std::copy("IHDR", "IHDR" + 4, ihdr + 4);
-    put32(ihdr + 8, static_cast<std::uint32_t>(width));
-    put32(ihdr + 12, static_cast<std::uint32_t>(height));
-    ihdr[16] = 8; // bit depth
-    ihdr[17] = static_cast<unsigned char>(colorType(channels));
-    ihdr[18] = 0; // deflate
-    ihdr[19] = 0; // adaptive filtering, one filter byte per row
-    ihdr[20] = 0; // not interlaced
-    sealChunk(ihdr, ihdrBytes);
-    at += chunkOverhead + ihdrBytes;
-
-    unsigned char* idat = at;
-    std::copy("IDAT", "IDAT" + 4, idat + 4);
-    z_stream* z = zstream(stream);
-    if (deflateReset(z) != Z_OK)
+bool PngEncoder::writePicture() {
+    png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, this, onError, onWarning,
+                                                this, &Callbacks::allocate, &Callbacks::release);
+    if (!png)
         return false;
-    const std::size_t room = static_cast<std::size_t>(out.data() + out.size() - (idat + 8)) -
-                             chunkOverhead - 4; // leave the CRC and IEND
-    z->next_in = filtered.data();
-    z->avail_in = static_cast<uInt>(filtered.size());
-    z->next_out = idat + 8;
-    z->avail_out = static_cast<uInt>(room);
-    if (deflate(z, Z_FINISH) != Z_STREAM_END)
-        return false;
-    const std::size_t compressed = room - z->avail_out;
-    sealChunk(idat, compressed);
-    at += chunkOverhead + compressed;
-
-    std::copy("IEND", "IEND" + 4, at + 4);
-    sealChunk(at, 0);
-    at += chunkOverhead;
-    used = static_cast<std::size_t>(at - out.data());
-    return true;
+    png_infop info = png_create_info_struct(png);
+    volatile bool written = false;
+    if (info && setjmp(png_jmpbuf(png)) == 0) {
+        png_set_write_fn(png, this, &Callbacks::append, nullptr);
+        png_set_compression_level(png, compression);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, filterMask(filters));
+        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                     8, colorType(channels), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        png_write_image(png, const_cast<png_bytepp>(rows.data()));
+        png_write_end(png, nullptr);
+        written = true;
+    }
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return written;
 }
 
 bool PngEncoder::writeFile(const char* path) const {

@@ -1,8 +1,8 @@
-// PNG encoding for a stream of same-sized pictures (capture frames): the
-// deflate state and every buffer are made once, so encoding a picture
-// allocates nothing. 8-bit grey, grey + alpha, RGB or RGBA, not interlaced.
-// The output depends only on the pixels and the settings: the same picture
-// gives the same bytes.
+// PNG encoding for a stream of same-sized pictures (capture frames), over
+// libpng. Its allocations come from one block made by the constructor, so
+// encoding a picture allocates nothing. 8-bit grey, grey + alpha, RGB or
+// RGBA, not interlaced. The output depends only on the pixels and the
+// settings: the same picture gives the same bytes.
 #pragma once
 
 #include <cstddef>
@@ -12,14 +12,14 @@ namespace assets {
 
 class PngEncoder {
   public:
-    // Each row is filtered with the filter that suits it best (the smallest
-    // sum of absolute differences, as most encoders guess), or with None only.
-    enum class Filters { Adaptive, None };
+    // The row filters libpng may use: each row with the one that suits it
+    // best (Adaptive), Up only (the fastest that still shrinks frames of
+    // still backgrounds well), or None.
+    enum class Filters { Adaptive, Up, None };
 
     // compression: zlib level 0 to 9.
     PngEncoder(int width, int height, int channels, int compression = 6,
                Filters filters = Filters::Adaptive);
-    ~PngEncoder();
     PngEncoder(const PngEncoder&) = delete;
     PngEncoder& operator=(const PngEncoder&) = delete;
 
@@ -37,19 +37,22 @@ class PngEncoder {
     bool writeFile(const char* path) const;
 
   private:
-    void filterRows(const unsigned char* pixels, bool bottomUp);
+    bool writePicture();
+    struct Callbacks; // libpng's memory and output functions, in the .cpp
 
     int width;
     int height;
     int channels;
+    int compression;
     Filters filters;
-    std::size_t rowBytes;
+    std::size_t rowBytes = 0;
     bool ready = false;
-    void* stream = nullptr;              // z_stream, kept from one picture to the next
-    std::vector<unsigned char> filtered; // filter byte + row, per row
-    std::vector<unsigned char> zeros;    // the row above the first
+    std::vector<const unsigned char*> rows; // top row first, into the caller's pixels
+    std::vector<unsigned char> arena;       // libpng's and zlib's memory, reused per picture
+    std::size_t arenaUsed = 0;
     std::vector<unsigned char> out;
     std::size_t used = 0;
+    bool overflowed = false;
 };
 
 } // namespace assets

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Capture mode with no display at all: frame names and count, the WAV's
-# length, byte-for-byte repeatability, ranges that agree with longer ones,
-# message boxes on standard error, and the folder's failures.
+# Capture mode with no display at all: the video streamed to ffmpeg (frame
+# count, size, rate, sound, a tidy folder), the PNG frames of --frames and of
+# a capture without ffmpeg (names, byte-for-byte repeatability, ranges that
+# agree with longer ones), message boxes on standard error, and the folder's
+# and ffmpeg's failures.
 source "$(dirname "$0")/lib.sh"
 unset DISPLAY WAYLAND_DISPLAY SDL_AUDIODRIVER
 export SDL_VIDEODRIVER=x11 # capture picks its own driver whatever this says
+command -v ffprobe >/dev/null || fail "ffmpeg and ffprobe are needed (scripts/deps.sh test)"
 
 # capture NAME ARGS...: runs a capture into $ARTIFACTS/NAME; CAPTURE_EXIT, CAPTURE_ERR.
 # CAPTURE_PATH, when set, is the demo's PATH.
@@ -19,6 +22,8 @@ capture() {
 }
 
 frames_in() { (cd "$1" && ls frame*.png 2>/dev/null | tr '\n' ' '); }
+files_in() { (cd "$1" && ls | tr '\n' ' '); }
+numbered() { for i in $(seq "$1" "$2"); do printf 'frame%06d.png ' "$i"; done; }
 
 # same_frames A B FIRST LAST: frames FIRST..LAST are byte for byte the same in A and B.
 same_frames() {
@@ -28,62 +33,82 @@ same_frames() {
   done
 }
 
-# 1. Ten frames from 2 s to 3 s at 10 fps, named by their number, and one second of sound.
+# streams FILE: "codec,type,width,height,pix_fmt,rate,seconds,frames" per stream of a video.
+streams() {
+  ffprobe -v error -show_entries stream=codec_name,codec_type,width,height,pix_fmt,r_frame_rate,duration,nb_frames \
+    -of csv=p=0 "$1" | tr '\n' ' '
+}
+
+# 1. Ten frames from 2 s to 3 s at 10 fps: demo.mp4 alone, H.264 and one second of AAC.
 capture a --fps 10 --from 2 --to 3
 [[ $CAPTURE_EXIT -eq 0 ]] || fail "capture a exited $CAPTURE_EXIT: $CAPTURE_ERR"
-expected=$(for i in $(seq 20 29); do printf 'frame%06d.png ' "$i"; done)
-[[ $(frames_in "$ARTIFACTS/a") == "$expected" ]] || fail "frames: $(frames_in "$ARTIFACTS/a")"
-[[ $(stat -c %s "$ARTIFACTS/a/audio.wav") -eq $((44 + 176400)) ]] || fail "audio.wav is not one second"
-[[ $(head -c 4 "$ARTIFACTS/a/audio.wav") == RIFF ]] || fail "audio.wav is not a WAV file"
-[[ $(file -b "$ARTIFACTS/a/frame000020.png") == "PNG image data, 800 x 600, 8-bit/color RGB, non-interlaced" ]] ||
-  fail "frame000020.png: $(file -b "$ARTIFACTS/a/frame000020.png")"
+[[ $(files_in "$ARTIFACTS/a") == "demo.mp4 " ]] || fail "the folder holds more than the video: $(files_in "$ARTIFACTS/a")"
+[[ $(streams "$ARTIFACTS/a/demo.mp4") == "h264,video,800,600,yuv420p,10/1,1.000000,10 aac,audio,0/0,1.000000,"* ]] ||
+  fail "demo.mp4 streams: $(streams "$ARTIFACTS/a/demo.mp4")"
 [[ $CAPTURE_ERR != *BASS* ]] || fail "capture touched a sound device: $CAPTURE_ERR"
-[[ $CAPTURE_ERR == *"10 frames in"* ]] || fail "no summary on standard error: $CAPTURE_ERR"
-# streams FILE: "type,width,height,frames,seconds" per stream of a video.
-streams() {
-  ffprobe -v error -show_entries stream=codec_type,width,height,nb_frames,duration -of csv=p=0 "$1" | tr '\n' ' '
-}
-have_ffprobe=$(command -v ffprobe || true)
-if [[ -n $have_ffprobe ]]; then
-  [[ $(streams "$ARTIFACTS/a/demo.mp4") == "video,800,600,1.000000,10 audio,1.000000,"* ]] ||
-    fail "demo.mp4 streams: $(streams "$ARTIFACTS/a/demo.mp4")"
-fi
+[[ $CAPTURE_ERR == *"10 frames in"* && $CAPTURE_ERR == *"the video is $ARTIFACTS/a/demo.mp4"* ]] ||
+  fail "no summary on standard error: $CAPTURE_ERR"
+# The index is at the front (+faststart): "moov" before "mdat".
+head -c 4096 "$ARTIFACTS/a/demo.mp4" | grep -q moov || fail "demo.mp4 does not start with its index"
 
-# 2. The same range again: the same bytes.
-capture b --fps 10 --from 2 --to 3
-[[ $CAPTURE_EXIT -eq 0 ]] || fail "capture b exited $CAPTURE_EXIT"
-same_frames "$ARTIFACTS/a" "$ARTIFACTS/b" 20 29
-cmp -s "$ARTIFACTS/a/audio.wav" "$ARTIFACTS/b/audio.wav" || fail "audio.wav differs between two captures"
+# 2. --frames: the PNG frames and audio.wav beside the video, the same bytes as a
+#    capture without ffmpeg, and the same again on a second run.
+capture b --fps 10 --from 2 --to 3 --frames
+[[ $CAPTURE_EXIT -eq 0 ]] || fail "capture b exited $CAPTURE_EXIT: $CAPTURE_ERR"
+[[ $(files_in "$ARTIFACTS/b") == "audio.wav demo.mp4 $(numbered 20 29)" ]] || fail "files of b: $(files_in "$ARTIFACTS/b")"
+[[ $(streams "$ARTIFACTS/b/demo.mp4") == "h264,video,800,600,yuv420p,10/1,1.000000,10 "* ]] ||
+  fail "demo.mp4 of b: $(streams "$ARTIFACTS/b/demo.mp4")"
+[[ $(stat -c %s "$ARTIFACTS/b/audio.wav") -eq $((44 + 176400)) ]] || fail "audio.wav is not one second"
+[[ $(head -c 4 "$ARTIFACTS/b/audio.wav") == RIFF ]] || fail "audio.wav is not a WAV file"
+[[ $(file -b "$ARTIFACTS/b/frame000020.png") == "PNG image data, 800 x 600, 8-bit/color RGB, non-interlaced" ]] ||
+  fail "frame000020.png: $(file -b "$ARTIFACTS/b/frame000020.png")"
+CAPTURE_PATH=/nonexistent capture b-plain --fps 10 --from 2 --to 3
+[[ $CAPTURE_EXIT -eq 0 ]] || fail "capture b-plain exited $CAPTURE_EXIT"
+same_frames "$ARTIFACTS/b" "$ARTIFACTS/b-plain" 20 29
+cmp -s "$ARTIFACTS/b/audio.wav" "$ARTIFACTS/b-plain/audio.wav" || fail "audio.wav differs with and without video"
+capture b-again --fps 10 --from 2 --to 3 --frames
+same_frames "$ARTIFACTS/b" "$ARTIFACTS/b-again" 20 29
 
 # 3. A range that starts inside the first: its frames are the first's, logo beats and all.
-capture c --fps 10 --from 2.5 --to 3
-[[ $(frames_in "$ARTIFACTS/c") == "$(for i in $(seq 25 29); do printf 'frame%06d.png ' "$i"; done)" ]] ||
-  fail "frames of c: $(frames_in "$ARTIFACTS/c")"
-same_frames "$ARTIFACTS/a" "$ARTIFACTS/c" 25 29
+capture c --fps 10 --from 2.5 --to 3 --frames
+[[ $(frames_in "$ARTIFACTS/c") == "$(numbered 25 29)" ]] || fail "frames of c: $(frames_in "$ARTIFACTS/c")"
+same_frames "$ARTIFACTS/b" "$ARTIFACTS/c" 25 29
 [[ $(stat -c %s "$ARTIFACTS/c/audio.wav") -eq $((44 + 88200)) ]] || fail "audio.wav of c is not half a second"
+[[ $(streams "$ARTIFACTS/c/demo.mp4") == *"video,800,600,yuv420p,10/1,0.500000,5 aac,audio,0/0,0.500000,"* ]] ||
+  fail "demo.mp4 of c: $(streams "$ARTIFACTS/c/demo.mp4")"
 
 # 4. Inside the twisting torus, whose shape depends on every pass before.
-capture d --fps 10 --from 24.5 --to 25.2
-capture e --fps 10 --from 25 --to 25.2
+capture d --fps 10 --from 24.5 --to 25.2 --frames
+capture e --fps 10 --from 25 --to 25.2 --frames
 [[ $CAPTURE_EXIT -eq 0 ]] || fail "capture e exited $CAPTURE_EXIT"
 same_frames "$ARTIFACTS/d" "$ARTIFACTS/e" 250 251
 
-# 5. Into the same folder, a shorter capture: its video has only its own frames and
-#    all its sound. A folder named with ffmpeg's special characters works too.
-if [[ -n $have_ffprobe ]]; then
-  for name in a 'odd%d:x'; do
-    capture "$name" --fps 10 --from 2 --to 2.5
-    [[ $CAPTURE_EXIT -eq 0 ]] || fail "capture $name exited $CAPTURE_EXIT: $CAPTURE_ERR"
-    [[ $(streams "$ARTIFACTS/$name/demo.mp4") == "video,800,600,0.500000,5 audio,0.500000,"* ]] ||
-      fail "demo.mp4 of $name: $(streams "$ARTIFACTS/$name/demo.mp4")"
-  done
-fi
+# 5. A folder named with ffmpeg's special characters, and an earlier, longer video in it.
+for run in 1 2; do
+  [[ $run -eq 1 ]] && to=3 || to=2.5
+  capture 'odd%d:x' --fps 10 --from 2 --to $to
+  [[ $CAPTURE_EXIT -eq 0 ]] || fail "capture odd%d:x exited $CAPTURE_EXIT: $CAPTURE_ERR"
+done
+[[ $(streams "$ARTIFACTS/odd%d:x/demo.mp4") == *"video,800,600,yuv420p,10/1,0.500000,5 aac,audio,0/0,0.500000,"* ]] ||
+  fail "demo.mp4 of odd%d:x: $(streams "$ARTIFACTS/odd%d:x/demo.mp4")"
 
-# 6. Without ffmpeg there is no video, and that is no failure.
+# 6. Without ffmpeg: the frames and audio.wav, a line saying a video needs ffmpeg, and no failure.
 CAPTURE_PATH=/nonexistent capture f --fps 10 --from 0 --to 0.2
 [[ $CAPTURE_EXIT -eq 0 ]] || fail "capture without ffmpeg exited $CAPTURE_EXIT: $CAPTURE_ERR"
-[[ ! -e $ARTIFACTS/f/demo.mp4 ]] || fail "demo.mp4 made without ffmpeg"
-[[ $CAPTURE_ERR == *"ffmpeg is not on the PATH"* ]] || fail "nothing said about ffmpeg: $CAPTURE_ERR"
+[[ $(files_in "$ARTIFACTS/f") == "audio.wav frame000000.png frame000001.png " ]] || fail "files of f: $(files_in "$ARTIFACTS/f")"
+[[ $CAPTURE_ERR == *"ffmpeg is not on the PATH, and a video needs it"* ]] || fail "nothing said about ffmpeg: $CAPTURE_ERR"
+
+# 6b. An ffmpeg that fails while frames still come: said so, its log kept, exit 1,
+#     not ended by SIGPIPE.
+fake=$ARTIFACTS/fake-bin
+mkdir -p "$fake"
+printf '#!/bin/sh\nhead -c 1000 >/dev/null\necho "fake ffmpeg gives up" >&2\nexit 7\n' >"$fake/ffmpeg"
+chmod +x "$fake/ffmpeg"
+CAPTURE_PATH=$fake:$PATH capture broken --fps 10 --from 0 --to 2
+[[ $CAPTURE_EXIT -eq 1 ]] || fail "a failing ffmpeg gave exit $CAPTURE_EXIT: $CAPTURE_ERR"
+[[ $CAPTURE_ERR == *"ffmpeg stopped taking frames; see $ARTIFACTS/broken/ffmpeg.log"* ]] || fail "message: $CAPTURE_ERR"
+[[ $CAPTURE_ERR == *"exit 7"* ]] || fail "ffmpeg's exit code not reported: $CAPTURE_ERR"
+grep -q "fake ffmpeg gives up" "$ARTIFACTS/broken/ffmpeg.log" || fail "ffmpeg.log not kept"
 
 # 7. Message boxes go to standard error and the capture goes on: no Data/ here.
 repo=$(pwd)
@@ -91,7 +116,7 @@ mkdir -p "$ARTIFACTS/empty"
 
 set +e
 demo=$(realpath "$DEMO")
-(cd "$ARTIFACTS/empty" && timeout 60 "$demo" --capture "$ARTIFACTS/g" --fps 10 --to 0.3 \
+(cd "$ARTIFACTS/empty" && timeout 60 env PATH=/nonexistent "$demo" --capture "$ARTIFACTS/g" --fps 10 --to 0.3 \
   >"$ARTIFACTS/g.out" 2>"$ARTIFACTS/g.err")
 code=$?
 set -e
@@ -110,4 +135,4 @@ capture h --from 3 --to 2
 [[ $CAPTURE_EXIT -eq 2 && $CAPTURE_ERR == *Usage:* ]] || fail "bad range exited $CAPTURE_EXIT: $CAPTURE_ERR"
 [[ ! -e $ARTIFACTS/h ]] || fail "a refused command line made its folder"
 
-note "capture: frames, sound, repeatable, ranges agree, no display needed"
+note "capture: video, frames, sound, repeatable, ranges agree, failures said, no display needed"

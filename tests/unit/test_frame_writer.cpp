@@ -1,5 +1,6 @@
 #include "assets/PngTexture.h"
 #include "capture/FrameWriter.h"
+#include "capture/PngFrames.h"
 
 #include "TestPaths.h"
 
@@ -32,8 +33,9 @@ TEST(FrameWriter, NumberedFramesTopRowFirstWhetherThreadedOrNot) {
     std::string threadedDir = scratchDir("frames-threaded");
     std::string directDir = scratchDir("frames-direct");
     {
-        FrameWriter threaded(threadedDir, 8, 6, 2, true);
-        FrameWriter direct(directDir, 8, 6, 1, false);
+        PngFrames threadedFiles(threadedDir, 8, 6), directFiles(directDir, 8, 6);
+        FrameWriter threaded(8, 6, {&threadedFiles}, 2, true);
+        FrameWriter direct(8, 6, {&directFiles}, 1, false);
         writeFrames(threaded);
         writeFrames(direct);
         EXPECT_TRUE(threaded.finish());
@@ -64,12 +66,13 @@ TEST(FrameWriter, NumberedFramesTopRowFirstWhetherThreadedOrNot) {
 
 TEST(FrameWriter, AFrameThatCannotBeWrittenIsReported) {
     std::string dir = scratchDir("frames-gone") + "/missing";
-    FrameWriter writer(dir, 4, 4, 2, true);
+    PngFrames files(dir, 4, 4);
+    FrameWriter writer(4, 4, {&files}, 2, true);
     for (long index = 0; index < 3; ++index) {
         writer.acquire();
         writer.submit(index);
     }
     EXPECT_FALSE(writer.finish());
     EXPECT_TRUE(writer.failedYet());
-    EXPECT_EQ(writer.failedPath(), dir + "/frame000000.png");
+    EXPECT_EQ(writer.failure(), "cannot write " + dir + "/frame000000.png");
 }

@@ -78,6 +78,8 @@ TEST(PngEncoder, PicturesComeBackExactlyThroughLibpng) {
         {13, 7, 1, 1, assets::PngEncoder::Filters::Adaptive, true},
         {5, 8, 2, 0, assets::PngEncoder::Filters::None, false},
         {64, 48, 3, 6, assets::PngEncoder::Filters::None, true},
+        {800, 600, 3, 1, assets::PngEncoder::Filters::Up, true}, // a capture frame
+        {9, 5, 4, 2, assets::PngEncoder::Filters::Up, false},
     };
     std::string dir = scratchDir("png-encoder");
     int n = 0;

@@ -3,6 +3,7 @@
 #include "assets/Model.h"
 #include "capture/FrameWriter.h"
 #include "capture/PngEncoder.h"
+#include "capture/PngFrames.h"
 #include "scenes/SyncLogScene.h"
 #include "scenes/TwirlScene.h"
 #include "scenes/TwistMorph.h"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -93,24 +95,28 @@ TEST(SceneAllocations, RippleTwistAndSyncLineAllocateNothing) {
 // The capture's side of a pass: handing a frame to the writer, and the
 // writer's encoding of it, allocate nothing once they are set up.
 TEST(SceneAllocations, CaptureFramesAllocateNothing) {
-    const int width = 64, height = 48;
-    std::vector<unsigned char> picture(width * height * 3);
-    for (size_t i = 0; i < picture.size(); ++i)
-        picture[i] = static_cast<unsigned char>(i * 7 + i / 150);
-    assets::PngEncoder encoder(width, height, 3);
-    std::string dir = scratchDir("alloc-frames");
-    FrameWriter writer(dir, width, height, 2, true);
-    writer.acquire();
-    writer.submit(0); // the writer thread's first file may set up the C library
-    writer.finish();
+    // A small picture, and the demo's own frame, whose deflate state and
+    // rows must fit the encoder's memory too.
+    for (auto [width, height] : {std::pair{64, 48}, std::pair{800, 600}}) {
+        std::vector<unsigned char> picture(static_cast<size_t>(width) * height * 3);
+        for (size_t i = 0; i < picture.size(); ++i)
+            picture[i] = static_cast<unsigned char>(i * 7 + i / 150);
+        assets::PngEncoder encoder(width, height, 3);
+        std::string dir = scratchDir("alloc-frames");
+        PngFrames files(dir, width, height);
+        FrameWriter writer(width, height, {&files}, 2, true);
+        writer.acquire();
+        writer.submit(0); // the writer thread's first file may set up the C library
+        writer.finish();
 
-    long before = allocations.load();
-    for (long frame = 1; frame < 8; ++frame) {
-        ASSERT_TRUE(encoder.encode(picture.data(), frame % 2 == 0));
-        unsigned char* pixels = writer.acquire();
-        std::copy(picture.begin(), picture.end(), pixels);
-        writer.submit(frame);
+        long before = allocations.load();
+        for (long frame = 1; frame < 8; ++frame) {
+            ASSERT_TRUE(encoder.encode(picture.data(), frame % 2 == 0));
+            unsigned char* pixels = writer.acquire();
+            std::copy(picture.begin(), picture.end(), pixels);
+            writer.submit(frame);
+        }
+        EXPECT_TRUE(writer.finish());
+        EXPECT_EQ(allocations.load() - before, 0) << width << "x" << height;
     }
-    EXPECT_TRUE(writer.finish());
-    EXPECT_EQ(allocations.load() - before, 0);
 }

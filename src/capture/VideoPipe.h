@@ -1,0 +1,59 @@
+// The capture's video: frames go as raw RGB into one ffmpeg process while
+// the timeline renders, and ffmpeg makes an MP4 of them with the soundtrack
+// (H.264 yuv420p, AAC, the index at the front so it plays while it loads).
+#pragma once
+
+#include "capture/FrameSink.h"
+#include "platform/Process.h"
+
+#include <string>
+#include <vector>
+
+// The encoder's settings, chosen with bench/capture_presets.sh: a third of
+// the CPU time of x264's medium preset at a higher PSNR against the PNG
+// frames (46.0 dB against 45.3 over the whole demo), in 25 MB; ultrafast
+// saves another quarter of the time but makes 41 MB (README, Capture).
+struct VideoSettings {
+    const char* preset = "superfast";
+    int crf = 18;
+};
+
+// ffmpeg's command line for a video of frames width x height at fps, bottom
+// row first, and the sound of audioPath, into videoPath. Null-terminated in
+// pointers(); the strings are kept by the command.
+class FfmpegCommand {
+  public:
+    FfmpegCommand(const std::string& audioPath, const std::string& videoPath, int width, int height,
+                  int fps, const VideoSettings& settings = {});
+    const char* const* pointers() const { return argv.data(); }
+
+  private:
+    std::vector<std::string> words;
+    std::vector<const char*> argv;
+};
+
+class VideoPipe : public FrameSink {
+  public:
+    // Starts ffmpeg writing videoPath (replaced) from the frames to come and
+    // audioPath, its messages into logPath. started() false when ffmpeg could
+    // not be started.
+    VideoPipe(const std::string& audioPath, const std::string& videoPath,
+              const std::string& logPath, int width, int height, int fps);
+
+    bool started() const { return process.started(); }
+    // Sends the frame to ffmpeg, waiting while it is behind. False once
+    // ffmpeg has stopped reading (it failed): no signal, no more frames.
+    bool take(const unsigned char* pixels, long index) override;
+    // "ffmpeg stopped taking frames; see LOG".
+    std::string failure() const override;
+    // Ends the input and waits for ffmpeg to finish the file: 0 when the
+    // video is complete with every frame taken, else ffmpeg's exit code (-1
+    // when it did not exit normally).
+    int finish();
+
+  private:
+    FfmpegCommand command;
+    std::string log;
+    std::size_t frameBytes;
+    platform::PipedProcess process;
+};
