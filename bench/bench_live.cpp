@@ -1,6 +1,7 @@
 // The floor under the live demo's frame times: an 800 x 600 window of the
 // demo's own kind that only clears and presents, pass after pass. Needs a
-// display; bench/live_stats.sh runs it under Xvfb beside a live --stats run.
+// display; bench/live_stats.sh runs it under Xvfb beside a live --stats run,
+// bench/fit_stats.sh on screens of two sizes.
 #include "gl/GL.h"
 #include "gl/GLWindow.h"
 #include "platform/MessageBox.h"
@@ -10,10 +11,12 @@
 
 namespace {
 
-void BM_ClearAndSwap(benchmark::State& state) {
+// fit: the window as --fit makes it, full screen at the screen's own size,
+// the 800 x 600 picture scaled into it at each present.
+void BM_ClearAndSwap(benchmark::State& state, bool fit) {
     platform::setMessageBoxSink(&platform::standardErrorMessageBoxes());
     platform::SdlWindowSystem system;
-    GLWindow window(system, 800, 600, 32, false, "Palovire Bench");
+    GLWindow window(system, 800, 600, 32, fit, "Palovire Bench", fit);
     if (!window.ready) {
         state.SkipWithError("no window: run under a display (bench/live_stats.sh)");
         return;
@@ -27,6 +30,13 @@ void BM_ClearAndSwap(benchmark::State& state) {
     state.counters["frames_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_ClearAndSwap, window, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_ClearAndSwap, fit, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/Demo.h"
 
 #include "app/FrameStats.h"
+#include "app/LiveControls.h"
 #include "app/MainLoop.h"
 #include "app/SceneTimeline.h"
 #include "app/Timer.h"
@@ -29,25 +30,34 @@ double secondsNow(platform::Counter& counter) {
     return static_cast<double>(counter.now()) / static_cast<double>(counter.frequency());
 }
 
-// Passes until the window quits, the timeline ends or Escape is pressed.
-void runPasses(GLWindow& window, MainLoop& loop, Timer& timer, FrameStats* stats,
+// Passes until the window quits, the timeline ends (and --loop does not
+// start it again) or Escape is pressed. The viewer's keys act at the start
+// of a pass; passes held by the pause are not counted in the figures.
+void runPasses(GLWindow& window, MainLoop& loop, LiveControls& controls, FrameStats* stats,
                double startedAt) {
+    Timer& timer = controls.timer;
     double passStart = timer.now();
     bool first = true;
     while (window.pumpAndSwap()) {
         if (stats && first)
             stats->setFirstFrameSeconds(secondsNow(timer.source) - startedAt);
         first = false;
-        float time = static_cast<float>(timer.elapsed());
-        float delta = static_cast<float>(timer.delta());
+        controls.onKey(window.pressedKey, window.pressedKeyRepeats);
+        float time = 0;
+        float delta = 0;
+        controls.read(time, delta);
         if (stats) {
             double now = timer.now();
-            stats->record(loop.cursor.slot, now - passStart);
+            if (!controls.paused)
+                stats->record(loop.cursor.slot, now - passStart);
             passStart = now;
         }
         window.fetchSpectrum(loop.spectrum);
-        if (!loop.advance(time))
+        if (!loop.advance(time)) {
+            if (controls.startAgainAtEnd())
+                continue;
             break;
+        }
         loop.draw(time, delta);
         if (window.system.escapePressed())
             break;
@@ -65,7 +75,7 @@ int runDemo(platform::WindowSystem& windowSystem, platform::Counter& counter,
     // Decoded while the window is set up; gone, with anything not taken, at time zero.
     auto preload = std::make_unique<ImagePreload>(pictures, std::size(pictures));
     GLWindow window(windowSystem, width, height, 32, options.fullscreen && !capture,
-                    "Palovire Demo");
+                    "Palovire Demo", options.fit && !capture);
     if (!window.ready)
         return 1;
 
@@ -73,10 +83,12 @@ int runDemo(platform::WindowSystem& windowSystem, platform::Counter& counter,
     if (options.stats)
         stats = std::make_unique<FrameStats>();
 
+    // Live, --from starts the music there, as sample-exactly as at 0.
+    const float from = capture ? 0.0f : static_cast<float>(options.from);
     Timer loadClock(counter);
     // A capture has no sound device to leave alone: it writes the sound to a file.
     Music::setMuted(options.mute && !capture);
-    window.startMusic(soundtrack, 0.0f);
+    window.startMusic(soundtrack, from);
     double musicStarted = loadClock.now();
     // Asked to end while the soundtrack's box was up: the scenes need not load first.
     if (platform::terminationRequested())
@@ -86,18 +98,22 @@ int runDemo(platform::WindowSystem& windowSystem, platform::Counter& counter,
     Texture bottomBar("Data\\bottom.png");
     Texture topBar("Data\\top.png");
     SceneTimeline timeline;
+    MainLoop loop(window, timeline, spectrum, topBar, bottomBar);
+    if (from > 0)
+        loop.seekTo(from, Music::spectrumAt); // part of the loading
     Timer timer(counter);
     if (stats)
         stats->setLoadingSeconds(timer.startTime - musicStarted);
+    if (from > 0)
+        timer.setElapsed(from);
     preload.reset();
 
     int result = 0;
     if (capture) {
-        MainLoop loop(window, timeline, spectrum, topBar, bottomBar);
         result = runCapture(loop, options, width, height, counter, stats.get(), startedAt);
     } else if (!windowSystem.escapePressed()) {
-        MainLoop loop(window, timeline, spectrum, topBar, bottomBar);
-        runPasses(window, loop, timer, stats.get(), startedAt);
+        LiveControls controls(loop, timer, options.loop);
+        runPasses(window, loop, controls, stats.get(), startedAt);
     }
     if (stats)
         stats->print(stdout);

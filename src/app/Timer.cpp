@@ -27,3 +27,8 @@ double Timer::delta() {
     lastElapsed = static_cast<float>(elapsed());
     return result;
 }
+
+void Timer::setElapsed(double seconds) {
+    startTime = now() - seconds;
+    lastElapsed = static_cast<float>(seconds);
+}

@@ -21,6 +21,10 @@ class Timer {
     double elapsed();
     // Seconds from the end of the previous call to now; exactly 0 on the first call.
     double delta();
+    // Makes the time now seconds, as after a seek: elapsed goes on from
+    // there, and the next delta counts from this call (0 when seconds is 0,
+    // as on the first call).
+    void setElapsed(double seconds);
 
     platform::Counter& source;
     std::int64_t counter = 0;

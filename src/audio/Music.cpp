@@ -110,9 +110,29 @@ void openStream(const char* path) {
 }
 
 void playFrom(double seconds) {
+    // The position is set before the device starts: a device may pull its
+    // first buffer at once, and that buffer must already start at seconds.
+    sound.seek(static_cast<std::int64_t>(bytePosition(seconds) / bytesPerFrame), now());
     if (!startPlayback())
         showBox("BASS error, can not play stream?");
+}
+
+void seek(double seconds) {
+    if (stream == 0 || !sound.playing())
+        return;
     sound.seek(static_cast<std::int64_t>(bytePosition(seconds) / bytesPerFrame), now());
+}
+
+void pause() {
+    sound.pause(now());
+}
+
+void resume() {
+    sound.resume(now());
+}
+
+bool paused() {
+    return sound.paused();
 }
 
 std::uint32_t fetchSpectrum(float* buffer) {

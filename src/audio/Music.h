@@ -1,5 +1,6 @@
-// The soundtrack: one stream, started once, never stopped by the program,
-// and polled once a pass for the spectrum of what is being heard.
+// The soundtrack: one stream, started once and polled once a pass for the
+// spectrum of what is being heard. The viewer's keys may pause it and move
+// it; the program never stops it.
 //
 // Each step reports its own failure in a box captioned "BASS" and the next
 // step runs all the same. With no sound output the stream still opens and
@@ -31,9 +32,25 @@ void setMuted(bool muted);
 // file is missing, empty or not an MP3): box "BASS error, file not found?".
 void openStream(const char* path);
 
-// Starts playback, then seeks to seconds. Failure to start: box
-// "BASS error, can not play stream?"; the seek runs anyway.
+// Starts playback at seconds: the first frame the device is given is the
+// one bytePosition(seconds) names. Failure to start: box
+// "BASS error, can not play stream?"; the position is set all the same.
 void playFrom(double seconds);
+
+// Moves the playing stream to seconds, to the frame bytePosition(seconds)
+// names, sample-exact; from this call on the spectrum is that of the sound
+// at the new position (on a device, what was already queued still sounds for
+// up to one buffer). Paused, the stream stays paused there. Nothing happens
+// when nothing plays; silent, as the spectrum fetch.
+void seek(double seconds);
+
+// Holds the stream at the sound being heard now: the device plays silence
+// and the spectrum stays that of the held moment until resume, which plays
+// on from exactly that sample. Both are harmless when nothing plays, and
+// pausing twice, or resuming what is not paused, changes nothing.
+void pause();
+void resume();
+bool paused();
 
 // Fills elements 0 to 255 of the 512-float buffer with the spectrum of the
 // sound being heard now (see SpectrumAnalyser); the rest is left as it is.

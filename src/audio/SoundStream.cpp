@@ -26,46 +26,76 @@ void SoundStream::unload() {
 void SoundStream::playOnDevice(int latencyFrames) {
     latency = std::max(latencyFrames, 0);
     position = anchorFrame;
-    pendingSeek.store(-1, std::memory_order_relaxed);
+    seeksTaken = seeksAsked.load(std::memory_order_relaxed); // no move pending
     pullSequence.store(0, std::memory_order_release);
+    isPaused = false;
+    devicePaused.store(false, std::memory_order_release);
     mode = Mode::Device;
 }
 
 void SoundStream::playOnClock(std::int64_t nowNanoseconds) {
     anchorNanoseconds = nowNanoseconds;
+    isPaused = false;
     mode = Mode::Clock;
 }
 
 void SoundStream::seek(std::int64_t frame, std::int64_t nowNanoseconds) {
     anchorFrame = std::max<std::int64_t>(frame, 0);
     anchorNanoseconds = nowNanoseconds;
-    if (mode == Mode::Device)
-        pendingSeek.store(anchorFrame, std::memory_order_release);
+    if (isPaused)
+        pausedFrame = anchorFrame;
+    if (mode == Mode::Device) {
+        seekTarget.store(anchorFrame, std::memory_order_relaxed);
+        seeksAsked.fetch_add(1, std::memory_order_release);
+    }
+}
+
+void SoundStream::pause(std::int64_t nowNanoseconds) {
+    if (mode == Mode::Stopped || isPaused)
+        return;
+    const std::int64_t heard = heardFrame(nowNanoseconds);
+    pausedFrame = heard >= 0 ? heard : anchorFrame;
+    isPaused = true;
+    devicePaused.store(true, std::memory_order_release);
+}
+
+void SoundStream::resume(std::int64_t nowNanoseconds) {
+    if (!isPaused)
+        return;
+    isPaused = false;
+    // The move is asked for before the device may pull again, so the first
+    // pull after the pause starts at the paused frame.
+    seek(pausedFrame, nowNanoseconds);
+    devicePaused.store(false, std::memory_order_release);
 }
 
 void SoundStream::stop() {
     mode = Mode::Stopped;
-    pendingSeek.store(-1, std::memory_order_relaxed);
+    isPaused = false;
+    devicePaused.store(false, std::memory_order_release);
+    seeksTaken = seeksAsked.load(std::memory_order_relaxed);
     pullSequence.store(0, std::memory_order_release);
 }
 
 std::int64_t SoundStream::heardFrame(std::int64_t nowNanoseconds) const {
-    switch (mode) {
-    case Mode::Stopped:
+    if (mode == Mode::Stopped)
         return -1;
-    case Mode::Clock:
+    if (isPaused)
+        return pausedFrame;
+    if (mode == Mode::Clock)
         return anchorFrame +
                std::max<std::int64_t>(framesIn(nowNanoseconds - anchorNanoseconds), 0);
-    case Mode::Device:
-        return heardOnDevice(nowNanoseconds);
-    }
-    return -1;
+    return heardOnDevice(nowNanoseconds);
 }
 
 std::int64_t SoundStream::heardOnDevice(std::int64_t nowNanoseconds) const {
     Pull pull{};
     if (!latestPull(pull))
         return -1;
+    // A move the device has not taken yet: the new position is what the
+    // spectrum should follow, so it is answered at once.
+    if (pull.seeks != seeksAsked.load(std::memory_order_relaxed))
+        return anchorFrame;
     // At the pull the listener was latency frames behind its end, and has
     // moved on since, but never past what the device was given.
     const std::int64_t elapsed = std::max<std::int64_t>(nowNanoseconds - pull.nanoseconds, 0);
@@ -75,9 +105,15 @@ std::int64_t SoundStream::heardOnDevice(std::int64_t nowNanoseconds) const {
 
 void SoundStream::render(std::int16_t* out, std::size_t frameCount,
                          std::int64_t callbackNanoseconds) {
-    const std::int64_t seekTo = pendingSeek.exchange(-1, std::memory_order_acquire);
-    if (seekTo >= 0)
-        position = seekTo;
+    if (devicePaused.load(std::memory_order_acquire)) {
+        std::memset(out, 0, frameCount * 2 * sizeof(std::int16_t));
+        return;
+    }
+    const std::uint32_t asked = seeksAsked.load(std::memory_order_acquire);
+    if (asked != seeksTaken) {
+        position = seekTarget.load(std::memory_order_relaxed);
+        seeksTaken = asked;
+    }
     const auto total = static_cast<std::int64_t>(this->frameCount());
     const std::int64_t available = std::clamp<std::int64_t>(total - position, 0, frameCount);
     if (available > 0)
@@ -86,7 +122,7 @@ void SoundStream::render(std::int16_t* out, std::size_t frameCount,
     std::memset(out + 2 * available, 0,
                 (frameCount - static_cast<std::size_t>(available)) * 2 * sizeof(std::int16_t));
     position += static_cast<std::int64_t>(frameCount);
-    publishPull({position, callbackNanoseconds});
+    publishPull({position, callbackNanoseconds, seeksTaken});
 }
 
 void SoundStream::publishPull(Pull pull) {
@@ -95,6 +131,7 @@ void SoundStream::publishPull(Pull pull) {
     std::atomic_thread_fence(std::memory_order_release);
     pullEndFrame.store(pull.endFrame, std::memory_order_relaxed);
     pullNanoseconds.store(pull.nanoseconds, std::memory_order_relaxed);
+    pullSeeks.store(pull.seeks, std::memory_order_relaxed);
     pullSequence.store(sequence + 2, std::memory_order_release);
 }
 
@@ -105,6 +142,7 @@ bool SoundStream::latestPull(Pull& pull) const {
             return false;
         pull.endFrame = pullEndFrame.load(std::memory_order_relaxed);
         pull.nanoseconds = pullNanoseconds.load(std::memory_order_relaxed);
+        pull.seeks = pullSeeks.load(std::memory_order_relaxed);
         std::atomic_thread_fence(std::memory_order_acquire);
         const std::uint32_t after = pullSequence.load(std::memory_order_relaxed);
         if (before == after && (before & 1) == 0)

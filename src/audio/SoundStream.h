@@ -31,9 +31,20 @@ class SoundStream : public platform::AudioSource {
     void playOnDevice(int latencyFrames);
     // Plays silently: from nowNanoseconds on, the position runs at 44.1 kHz.
     void playOnClock(std::int64_t nowNanoseconds);
-    // Moves playback to frame, sample-exact. On a device the move takes
-    // effect at the next pull; the frames already queued still sound.
+    // Moves playback to frame (a negative one is 0), sample-exact. On a
+    // device the move takes effect at the next pull and the frames already
+    // queued still sound; heardFrame answers frame from the seek on until
+    // that pull, and counts on from it afterwards. Paused, the stream stays
+    // paused at frame.
     void seek(std::int64_t frame, std::int64_t nowNanoseconds);
+    // Holds playback at the frame heard at nowNanoseconds: from the next pull
+    // on the device is given silence, and heardFrame stays at that frame.
+    // The frames already queued still sound. Harmless when stopped or paused.
+    void pause(std::int64_t nowNanoseconds);
+    // Plays on from the frame where the pause held, sample-exact, so that
+    // nothing queued but unheard at the pause is lost. Harmless when not paused.
+    void resume(std::int64_t nowNanoseconds);
+    bool paused() const { return isPaused; }
     // Ends playback. On a device, only once it has stopped pulling.
     void stop();
     bool playing() const { return mode != Mode::Stopped; }
@@ -53,6 +64,7 @@ class SoundStream : public platform::AudioSource {
     struct Pull {
         std::int64_t endFrame;    // track position after the pull
         std::int64_t nanoseconds; // clock at the pull
+        std::uint32_t seeks;      // seeks taken up to this pull
     };
     void publishPull(Pull pull);
     bool latestPull(Pull& pull) const;
@@ -64,12 +76,21 @@ class SoundStream : public platform::AudioSource {
     // Clock mode: frame heard at anchorNanoseconds.
     std::int64_t anchorFrame = 0;
     std::int64_t anchorNanoseconds = 0;
-    // Where the next pull reads, or -1 for no move.
-    std::atomic<std::int64_t> pendingSeek{-1};
-    std::int64_t position = 0; // device thread only, while playing
+    // Paused: the frame heard when the pause began (control thread); the
+    // device thread sees only devicePaused.
+    bool isPaused = false;
+    std::int64_t pausedFrame = 0;
+    std::atomic<bool> devicePaused{false};
+    // Where the next pull reads once seeksAsked has moved past the seeks the
+    // device has taken; the target is stored before the count.
+    std::atomic<std::int64_t> seekTarget{0};
+    std::atomic<std::uint32_t> seeksAsked{0};
+    std::uint32_t seeksTaken = 0; // device thread only
+    std::int64_t position = 0;    // device thread only, while playing
     // The latest pull, published under a sequence count (odd while being
     // written; 0 before the first pull) so that a reader never sees half.
     std::atomic<std::uint32_t> pullSequence{0};
     std::atomic<std::int64_t> pullEndFrame{0};
     std::atomic<std::int64_t> pullNanoseconds{0};
+    std::atomic<std::uint32_t> pullSeeks{0};
 };

@@ -16,8 +16,8 @@ constexpr int pbufferSize = 256;
 } // namespace
 
 GLWindow::GLWindow(platform::WindowSystem& windowSystem, int width, int height, int bits,
-                   bool fullscreen, const char* name)
-    : system(windowSystem), className(name) {
+                   bool fullscreen, const char* name, bool fit)
+    : system(windowSystem), className(name), fitDesktop(fit && fullscreen) {
     ready = construct(width, height, bits, fullscreen);
 }
 
@@ -29,12 +29,17 @@ bool GLWindow::construct(int width, int height, int bits, bool fullscreen) {
     }
     classRegistered = true;
 
-    if (fullscreen && !switchDisplay(width, height, bits))
+    if (fullscreen && !fitDesktop && !switchDisplay(width, height, bits))
         return false;
 
     platform::PixelFormat format;
     format.colorBits = bits;
-    hwnd = system.createWindow(className, className, width, height, fullscreen, format);
+    if (fitDesktop) {
+        system.hideCursor();
+        hwnd = system.createDesktopWindow(className, className, format);
+    } else {
+        hwnd = system.createWindow(className, className, width, height, fullscreen, format);
+    }
     if (!hwnd)
         return false; // the platform has nothing to show a box over, and says nothing
 
@@ -50,6 +55,10 @@ bool GLWindow::construct(int width, int height, int bits, bool fullscreen) {
         return false;
     system.makeCurrent(hwnd, hglrc);
     setWindowState(aspect);
+    if (fitDesktop && !presenter.setUp(system, framebuffer, width, height)) {
+        fail("No support for scaling the picture to the screen (glBlitFramebuffer())");
+        return false;
+    }
     return true;
 }
 
@@ -131,6 +140,11 @@ bool GLWindow::pumpAndSwap() {
     bool taken = system.peekMessage(message);
     if (taken && message.kind == platform::MessageKind::Quit)
         return false;
+    const bool key = taken && message.kind == platform::MessageKind::KeyDown;
+    pressedKey = key ? message.key : 0;
+    pressedKeyRepeats = key && message.repeat;
+    if (fitDesktop)
+        presenter.present(system, hwnd);
     glFlush();
     system.swapBuffers(hwnd);
     if (taken)

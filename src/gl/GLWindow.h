@@ -11,9 +11,14 @@
 // `ready` false. The caller then destroys the object, which releases exactly
 // what construction acquired. After a successful construction the window's
 // context is current on the calling thread.
+//
+// fitDesktop (with fullscreen): no mode switch; the window covers the
+// display in its own mode, and the width x height picture is scaled to fit
+// it at each present (ScaledPresenter).
 #pragma once
 
 #include "gl/FramebufferFunctions.h"
+#include "gl/ScaledPresenter.h"
 #include "platform/WindowSystem.h"
 
 #include <cstdint>
@@ -21,13 +26,14 @@
 class GLWindow {
   public:
     GLWindow(platform::WindowSystem& system, int width, int height, int bits, bool fullscreen,
-             const char* name);
+             const char* name, bool fitDesktop = false);
     ~GLWindow();
     GLWindow(const GLWindow&) = delete;
     GLWindow& operator=(const GLWindow&) = delete;
 
     // Presents what was drawn since the previous call and handles at most one
     // message. False once Quit has been taken; nothing is presented then.
+    // A key message taken is left in pressedKey for the caller.
     bool pumpAndSwap();
 
     // Each switch flushes the context it leaves first, so that what one
@@ -59,6 +65,15 @@ class GLWindow {
     unsigned int pbufferTexture = 0; // RGBA8 colour
     unsigned int pbufferDepth = 0;   // 16-bit depth renderbuffer
     FramebufferFunctions framebuffer;
+
+    // --fit: the picture drawn off-screen and scaled when presented.
+    bool fitDesktop = false;
+    ScaledPresenter presenter;
+
+    // The KeyDown the latest pumpAndSwap took: its key (0: it took none) and
+    // whether it came from the key being held.
+    int pressedKey = 0;
+    bool pressedKeyRepeats = false;
 
     bool ready = false;
 

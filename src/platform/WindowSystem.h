@@ -1,6 +1,7 @@
 // The windowing layer under GLWindow: a window class with its window
 // procedure, the display mode, the window, its pixel format and GL contexts,
-// the message queue, presentation and the Escape key.
+// the message queue (with the keys the viewer plays the demo with),
+// presentation and the Escape key.
 //
 // Each operation stands for one step of the window's set-up or of a pass and
 // reports failure the way the caller tests it (false, 0 or null). Nothing
@@ -37,11 +38,20 @@ enum class MessageKind {
     KeyDown,
 };
 
+// Key codes of KeyDown: the keys the program acts on, numbered as the
+// Windows virtual keys, so that a Win32 platform passes its virtual-key code
+// on as it is. Every other key arrives with a non-zero code that is none of
+// these (SDL: 0x100 + its scancode).
 constexpr int KeyEscape = 0x1B;
+constexpr int KeySpace = 0x20;
+constexpr int KeyHome = 0x24;
+constexpr int KeyLeft = 0x25;
+constexpr int KeyRight = 0x27;
 
 struct WindowMessage {
     MessageKind kind = MessageKind::Other;
-    int key = 0; // for KeyDown: KeyEscape or another non-zero code
+    int key = 0;         // for KeyDown: one of the codes above, or another non-zero code
+    bool repeat = false; // for KeyDown: sent again by the key being held down
 };
 
 class WindowSystem;
@@ -71,6 +81,13 @@ class WindowSystem {
     // visible at once. Null: failure.
     virtual WindowHandle createWindow(const char* className, const char* title, int width,
                                       int height, bool fullscreen, const PixelFormat& format) = 0;
+    // A borderless window that covers the primary display in the mode it is
+    // in, without switching it (--fit), hidden until showWindow. Its
+    // drawable is the display's size. Null: failure.
+    virtual WindowHandle createDesktopWindow(const char* className, const char* title,
+                                             const PixelFormat& format) = 0;
+    // The size in pixels of the window's drawable now; 0 x 0 when unknown.
+    virtual void drawableSize(WindowHandle window, int& width, int& height) = 0;
     // Shown, painted once, in front and holding the keyboard focus.
     virtual void showWindow(WindowHandle window) = 0;
     virtual void destroyWindow(WindowHandle window) = 0;

@@ -36,6 +36,15 @@ void LogoScene::pickLogo(float time, float bass) {
         currentLogo = normalLogo.get();
 }
 
+void LogoScene::update(float time, float, const float* spectrum, unsigned) {
+    pickLogo(time, spectrum[0]);
+}
+
+void LogoScene::restart() {
+    currentLogo = normalLogo.get();
+    beatTime = -std::numeric_limits<float>::infinity();
+}
+
 void LogoScene::render(float time, float, const float* spectrum, unsigned) {
     glColor3f(1, 1, 1);
     glEnable(GL_BLEND);

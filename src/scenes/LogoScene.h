@@ -22,6 +22,11 @@ class LogoScene : public Scene {
     // beat picture and restarts the hold; the normal one returns in the first
     // pass more than 0.1 s after the latest beat. NaN is never a beat.
     void pickLogo(float time, float bass);
+    // The tests of render, nothing drawn.
+    void update(float time, float delta, const float* spectrum, unsigned slot) override;
+    bool updateReadsSpectrum() const override { return true; }
+    // The normal logo, no beat yet.
+    void restart() override;
 
     Texture* currentLogo = nullptr; // one of the two below
     std::unique_ptr<Texture> normalLogo;

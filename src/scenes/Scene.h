@@ -9,6 +9,17 @@
 class Scene {
   public:
     virtual void render(float time, float delta, const float* spectrum, unsigned slot) = 0;
+    // What one render call with these values does to the scene's own state,
+    // without drawing and without a GL context; so that a seek can bring the
+    // scene to a moment. Scenes whose pictures depend only on the call's
+    // values have no state and do nothing.
+    virtual void update(float /*time*/, float /*delta*/, const float* /*spectrum*/,
+                        unsigned /*slot*/) {}
+    // Whether update reads the spectrum: a seek analyses the soundtrack only
+    // for the passes in which some scene's update does.
+    virtual bool updateReadsSpectrum() const { return false; }
+    // Back to the state the scene had when it was built.
+    virtual void restart() {}
     // Scenes live until the program ends; the destructor exists so that the
     // owner can release them all together.
     virtual ~Scene() = default;

@@ -35,9 +35,24 @@ TwirlScene::TwirlScene()
 
 TwirlScene::~TwirlScene() = default;
 
+bool TwirlScene::torusReady() const {
+    return torus->meshCount > 0 && morph->count > 0 &&
+           unsigned(torus->meshes[0]->vertexCount) == morph->count;
+}
+
+void TwirlScene::update(float time, float delta, const float*, unsigned) {
+    if (!torusReady())
+        return;
+    TwistTargets target = twistTargets(time);
+    morph->step(target.x, target.y, target.z, delta);
+}
+
+void TwirlScene::restart() {
+    morph->restart();
+}
+
 void TwirlScene::render(float time, float delta, const float* spectrum, unsigned) {
-    bool torusReady = torus->meshCount > 0 && morph->count > 0 &&
-                      unsigned(torus->meshes[0]->vertexCount) == morph->count;
+    bool torusReady = this->torusReady();
     if (torusReady) {
         TwistTargets target = twistTargets(time);
         morph->update(torus->meshes[0]->positions, target.x, target.y, target.z, delta);

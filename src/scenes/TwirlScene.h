@@ -40,9 +40,17 @@ class TwirlScene : public Scene {
     // projection and camera; leaves texturing and texture-coordinate
     // generation off.
     void render(float time, float delta, const float* spectrum, unsigned slot) override;
+    // The morph's step of render, on its angles alone: the torus's positions
+    // are rewritten from them by the next render anyway.
+    void update(float time, float delta, const float* spectrum, unsigned slot) override;
+    // The untwisted torus: every angle 0.
+    void restart() override;
 
     std::unique_ptr<Texture> texture;
     std::unique_ptr<Model> torus;     // mesh 0 rewritten on every call
     std::unique_ptr<Model> restTorus; // never changed nor drawn
     std::unique_ptr<TwistMorph> morph;
+
+  private:
+    bool torusReady() const;
 };

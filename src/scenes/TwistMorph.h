@@ -19,6 +19,10 @@ class TwistMorph {
     // its target, then writes rest vertex i rotated about X, then Y, then Z
     // by its angles to out[3i .. 3i + 2]. Allocates nothing.
     void update(float* out, float targetX, float targetY, float targetZ, float rate);
+    // The angles' move of update, bit for bit, without writing the positions.
+    void step(float targetX, float targetY, float targetZ, float rate);
+    // Every angle back to 0, as built.
+    void restart();
 
     // The share of the way to the target one step covers: rate * 10 / weight,
     // kept within 0 and 1. Beyond 1 an angle would overshoot and, beyond 2,

@@ -14,6 +14,9 @@ class FakeAudioDevice : public platform::AudioDevice {
     bool failOpen = false;
     bool failStart = false;
     int latency = 1024;
+    // Frames pulled inside start, as a real device's thread may do at once.
+    std::size_t pullOnStart = 0;
+    std::vector<std::int16_t> pulledOnStart;
     std::int64_t clockNanoseconds = 1000000000; // an arbitrary non-zero start
     std::vector<std::string> calls;
 
@@ -25,6 +28,8 @@ class FakeAudioDevice : public platform::AudioDevice {
     bool start() override {
         calls.push_back("start");
         started = source && !failStart;
+        if (started && pullOnStart > 0)
+            pulledOnStart = pull(pullOnStart);
         return started;
     }
     void stop() override {

@@ -81,6 +81,15 @@ void APIENTRY fakeGetTexLevelParameteriv(GLenum, GLint, GLenum name, GLint* valu
         *value = answering->textureHeight;
 }
 
+void APIENTRY fakeBlitFramebuffer(GLint, GLint, GLint, GLint, GLint x0, GLint y0, GLint x1,
+                                  GLint y1, GLbitfield, GLenum) {
+    record("glBlitFramebuffer");
+    if (answering) {
+        const GLint destination[4] = {x0, y0, x1, y1};
+        std::copy(destination, destination + 4, answering->blitDestination);
+    }
+}
+
 struct FakeEntry {
     const char* name;
     void* address;
@@ -99,6 +108,7 @@ void* address(const char* name) {
         {"glFramebufferRenderbuffer", reinterpret_cast<void*>(fakeFramebufferRenderbuffer)},
         {"glCheckFramebufferStatus", reinterpret_cast<void*>(fakeCheckFramebufferStatus)},
         {"glGetTexLevelParameteriv", reinterpret_cast<void*>(fakeGetTexLevelParameteriv)},
+        {"glBlitFramebuffer", reinterpret_cast<void*>(fakeBlitFramebuffer)},
     };
     for (const FakeEntry& entry : entries)
         if (std::strcmp(entry.name, name) == 0)
@@ -171,6 +181,18 @@ platform::WindowHandle FakeWindowSystem::createWindow(const char*, const char* w
     title = windowTitle;
     fullscreen = isFullscreen;
     return call("createWindow") ? nullptr : window();
+}
+
+platform::WindowHandle FakeWindowSystem::createDesktopWindow(const char*, const char* windowTitle,
+                                                             const platform::PixelFormat&) {
+    title = windowTitle;
+    fullscreen = true;
+    return call("createDesktopWindow") ? nullptr : window();
+}
+
+void FakeWindowSystem::drawableSize(platform::WindowHandle, int& width, int& height) {
+    width = drawableWidth;
+    height = drawableHeight;
 }
 
 void FakeWindowSystem::showWindow(platform::WindowHandle) {

@@ -43,6 +43,9 @@ class FakeWindowSystem : public platform::WindowSystem {
     platform::WindowHandle createWindow(const char* className, const char* title, int width,
                                         int height, bool fullscreen,
                                         const platform::PixelFormat& format) override;
+    platform::WindowHandle createDesktopWindow(const char* className, const char* title,
+                                               const platform::PixelFormat& format) override;
+    void drawableSize(platform::WindowHandle window, int& width, int& height) override;
     void showWindow(platform::WindowHandle window) override;
     void destroyWindow(platform::WindowHandle window) override;
     int choosePixelFormat(platform::WindowHandle window,
@@ -82,6 +85,11 @@ class FakeWindowSystem : public platform::WindowSystem {
     platform::DisplayMode requestedMode;
     std::string title;
     bool fullscreen = false;
+    // What drawableSize answers, and where the latest glBlitFramebuffer put
+    // the picture: x0, y0, x1, y1 of its destination.
+    int drawableWidth = 800;
+    int drawableHeight = 600;
+    int blitDestination[4] = {};
 
   private:
     // Records the call; true when it is the one that must fail.

@@ -157,10 +157,13 @@ TEST_F(MusicTest, PlaybackStartsAtTheRequestedSampleOnTheDevice) {
         std::int64_t firstFrame; // -1: past the end, silence
     };
     const Case cases[] = {{0.0, 0}, {1.5, 66150}, {1.0, 44100}, {0.5, 22050}, {-3.0, 0}, {1e9, -1}};
+    // A device that pulls as soon as it starts gets the requested sample too.
+    device.pullOnStart = 100;
     for (const Case& c : cases) {
         Music::reset();
         startMusic(track, c.seconds);
-        const std::vector<std::int16_t> out = device.pull(100);
+        const std::vector<std::int16_t> out = device.pulledOnStart;
+        ASSERT_EQ(out.size(), 200u);
         const Music::Pcm pcm = Music::pcm();
         for (int i = 0; i < 200; ++i) {
             const std::int16_t expected = c.firstFrame < 0 ? 0 : pcm.frames[2 * c.firstFrame + i];
@@ -312,4 +315,66 @@ TEST_F(MusicTest, AFailedOpenForgetsTheEarlierTrack) {
     Spectrum s;
     EXPECT_EQ(fetch(s), 0u);
     EXPECT_TRUE(s.untouched());
+}
+
+TEST_F(MusicTest, ASeekMovesTheSoundAndTheSpectrumToTheNewSample) {
+    startMusic(track, 0.0);
+    device.pull(1024);
+    device.advanceFrames(1024);
+    device.pull(1024);
+    // At once, before the device takes the move: the spectrum of the new place.
+    Music::seek(1.25);
+    Spectrum s;
+    fetch(s);
+    expectSameSpectrum(s, expectedAt(55125), "right after the seek");
+    EXPECT_EQ(s.strongest(), toneChangeNewBin);
+    // The next pull plays from that very sample.
+    const std::vector<std::int16_t> out = device.pull(64);
+    const Music::Pcm pcm = Music::pcm();
+    for (int i = 0; i < 128; ++i)
+        ASSERT_EQ(out[i], pcm.frames[2 * 55125 + i]) << "sample " << i;
+    EXPECT_TRUE(boxes.boxes.empty()); // a seek reports nothing
+}
+
+TEST_F(MusicTest, PausedTheDeviceIsSilentAndTheSpectrumHeldThenPlayOnTogether) {
+    startMusic(track, 0.5);
+    device.pull(1024);
+    device.advanceFrames(1024);
+    device.pull(1024); // 22050 + 1024 heard
+    Music::pause();
+    EXPECT_TRUE(Music::paused());
+    Spectrum held;
+    fetch(held);
+    expectSameSpectrum(held, expectedAt(22050 + 1024), "paused");
+    device.advanceSeconds(3.0);
+    for (std::int16_t sample : device.pull(1024))
+        ASSERT_EQ(sample, 0);
+    Spectrum later;
+    fetch(later);
+    expectSameSpectrum(later, expectedAt(22050 + 1024), "3 s later");
+    // A seek while paused moves the held moment and keeps the pause.
+    Music::seek(1.0);
+    fetch(later);
+    expectSameSpectrum(later, expectedAt(44100), "moved while paused");
+    EXPECT_TRUE(Music::paused());
+    Music::resume();
+    EXPECT_FALSE(Music::paused());
+    const Music::Pcm pcm = Music::pcm();
+    EXPECT_EQ(device.pull(1)[0], pcm.frames[2 * 44100]);
+}
+
+TEST_F(MusicTest, WithNothingPlayingSeekAndPauseDoNothing) {
+    device.failOpen = true;
+    Music::init(window);
+    Music::openStream((track + ".missing").c_str());
+    Music::playFrom(0.0);
+    boxes.boxes.clear();
+    Music::seek(3.0);
+    Music::pause();
+    EXPECT_FALSE(Music::paused());
+    Music::resume();
+    Spectrum s;
+    EXPECT_EQ(fetch(s), 0u);
+    EXPECT_TRUE(s.untouched());
+    EXPECT_TRUE(boxes.boxes.empty());
 }

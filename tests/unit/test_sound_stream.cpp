@@ -118,3 +118,96 @@ TEST(SoundStream, OnTheClockThePositionRunsFromTheLastSeek) {
     // Past the end of the track it keeps counting: the listener hears silence.
     EXPECT_EQ(stream.heardFrame(t0 + 101 * second), 66150 + 100 * 44100);
 }
+
+TEST(SoundStream, OnADeviceASeekIsHeardAtOnceAndCountsOnFromItsPull) {
+    SoundStream stream;
+    stream.load(numberedFrames(20000));
+    stream.playOnDevice(100);
+    pull(stream, 100, 0);
+    pull(stream, 100, second); // frames 100 to 199 handed out; 100 heard
+    EXPECT_EQ(stream.heardFrame(second), 100);
+    stream.seek(5000, second + 1000);
+    // Until the device takes the move, the new position is what is heard,
+    // so that the spectrum follows the seek within one buffer.
+    EXPECT_EQ(stream.heardFrame(second + 2000), 5000);
+    EXPECT_EQ(pull(stream, 100, 2 * second)[0], 5000);
+    EXPECT_EQ(stream.heardFrame(2 * second), 5000);
+    EXPECT_EQ(stream.heardFrame(2 * second + (100 * second + 44099) / 44100), 5100); // 100 on
+    // Two seeks before a pull: the later one wins.
+    stream.seek(300, 3 * second);
+    stream.seek(7000, 3 * second);
+    EXPECT_EQ(stream.heardFrame(3 * second), 7000);
+    EXPECT_EQ(pull(stream, 100, 3 * second)[0], 7000);
+}
+
+TEST(SoundStream, APauseHoldsTheHeardFrameAndResumeLosesNothing) {
+    SoundStream stream;
+    stream.load(numberedFrames(20000));
+    stream.playOnDevice(100);
+    pull(stream, 100, 0);
+    pull(stream, 100, second); // frames 100 to 199 queued, 100 heard
+    stream.pause(second);
+    EXPECT_TRUE(stream.paused());
+    stream.pause(second + 5000); // twice changes nothing
+    // Silence from the next pull on, and the heard frame stands still.
+    for (std::int16_t sample : pull(stream, 100, 2 * second))
+        EXPECT_EQ(sample, 0);
+    EXPECT_EQ(stream.heardFrame(5 * second), 100);
+    // Resuming plays from the frame heard at the pause: the frames that were
+    // queued behind it are heard again, not skipped.
+    stream.resume(6 * second);
+    EXPECT_FALSE(stream.paused());
+    EXPECT_EQ(stream.heardFrame(6 * second), 100);
+    std::vector<std::int16_t> out = pull(stream, 100, 6 * second);
+    EXPECT_EQ(out[0], 100);
+    EXPECT_EQ(out[2 * 99], 199);
+    stream.resume(7 * second); // not paused: nothing happens
+    EXPECT_EQ(pull(stream, 1, 7 * second)[0], 200);
+}
+
+TEST(SoundStream, ASeekWhilePausedStaysPausedAtTheNewFrame) {
+    struct Case {
+        const char* name;
+        bool onDevice;
+    };
+    for (const Case c : {Case{"device", true}, Case{"clock", false}}) {
+        SCOPED_TRACE(c.name);
+        SoundStream stream;
+        stream.load(numberedFrames(20000));
+        if (c.onDevice) {
+            stream.playOnDevice(100);
+            pull(stream, 100, 0);
+        } else {
+            stream.playOnClock(0);
+        }
+        stream.pause(second / 10);
+        stream.seek(12000, second);
+        EXPECT_TRUE(stream.paused());
+        EXPECT_EQ(stream.heardFrame(3 * second), 12000);
+        if (c.onDevice) {
+            EXPECT_EQ(pull(stream, 4, 3 * second)[0], 0); // still silence
+        }
+        stream.resume(4 * second);
+        EXPECT_EQ(stream.heardFrame(4 * second), 12000);
+        if (c.onDevice) {
+            EXPECT_EQ(pull(stream, 4, 4 * second)[0], 12000);
+        } else {
+            EXPECT_EQ(stream.heardFrame(5 * second), 12000 + 44100);
+        }
+    }
+}
+
+TEST(SoundStream, OnTheClockAPauseStopsThePositionUntilResume) {
+    SoundStream stream;
+    stream.load(numberedFrames(100));
+    stream.playOnClock(0);
+    stream.pause(second); // 44100 frames in
+    EXPECT_EQ(stream.heardFrame(10 * second), 44100);
+    stream.resume(10 * second);
+    EXPECT_EQ(stream.heardFrame(11 * second), 2 * 44100);
+    // Stopped, there is nothing to pause.
+    stream.stop();
+    stream.pause(12 * second);
+    EXPECT_FALSE(stream.paused());
+    EXPECT_EQ(stream.heardFrame(12 * second), -1);
+}

@@ -173,8 +173,10 @@ void SdlWindowSystem::hideCursor() {
     SDL_ShowCursor(SDL_DISABLE);
 }
 
-WindowHandle SdlWindowSystem::createWindow(const char*, const char* title, int width, int height,
-                                           bool fullscreen, const PixelFormat& format) {
+namespace {
+
+// The window's GL drawable as format asks, for the next window created.
+void requestPixelFormat(const PixelFormat& format) {
     int component = format.colorBits >= 24 ? 8 : 5;
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, component);
@@ -185,7 +187,31 @@ WindowHandle SdlWindowSystem::createWindow(const char*, const char* title, int w
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, format.stencilBits);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, format.doubleBuffered ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+}
 
+// The code a KeyDown carries for an SDL key (see the header).
+int keyCode(const SDL_Keysym& key) {
+    switch (key.sym) {
+    case SDLK_ESCAPE:
+        return KeyEscape;
+    case SDLK_SPACE:
+        return KeySpace;
+    case SDLK_HOME:
+        return KeyHome;
+    case SDLK_LEFT:
+        return KeyLeft;
+    case SDLK_RIGHT:
+        return KeyRight;
+    default:
+        return 0x100 + static_cast<int>(key.scancode);
+    }
+}
+
+} // namespace
+
+WindowHandle SdlWindowSystem::createWindow(const char*, const char* title, int width, int height,
+                                           bool fullscreen, const PixelFormat& format) {
+    requestPixelFormat(format);
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN | SDL_WINDOW_HIDDEN;
@@ -199,6 +225,25 @@ WindowHandle SdlWindowSystem::createWindow(const char*, const char* title, int w
     }
     windowClosed = false;
     return reinterpret_cast<WindowHandle>(window);
+}
+
+WindowHandle SdlWindowSystem::createDesktopWindow(const char*, const char* title,
+                                                  const PixelFormat& format) {
+    requestPixelFormat(format);
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0)
+        return nullptr;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_HIDDEN;
+    SDL_Window* window = SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h, flags);
+    if (!window)
+        return nullptr;
+    windowClosed = false;
+    return reinterpret_cast<WindowHandle>(window);
+}
+
+void SdlWindowSystem::drawableSize(WindowHandle window, int& width, int& height) {
+    width = height = 0;
+    SDL_GL_GetDrawableSize(sdlWindow(window), &width, &height);
 }
 
 void SdlWindowSystem::showWindow(WindowHandle window) {
@@ -289,8 +334,8 @@ bool SdlWindowSystem::peekMessage(WindowMessage& message) {
         break;
     case SDL_KEYDOWN:
         message.kind = MessageKind::KeyDown;
-        message.key =
-            event.key.keysym.sym == SDLK_ESCAPE ? KeyEscape : 1 + event.key.keysym.scancode;
+        message.key = keyCode(event.key.keysym);
+        message.repeat = event.key.repeat != 0;
         break;
     default:
         break;

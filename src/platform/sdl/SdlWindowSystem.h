@@ -9,8 +9,14 @@
 // - X11 picks the window's visual at creation, so the pixel format is
 //   requested there; choosing and setting it afterwards only confirm it.
 // - Close, SDL's quit request (a signal, the session ending) and a request
-//   noted by platform/Termination.h arrive as Close; default handling of Close hides the window and
-//   sends Destroy, but the SDL window itself lives until destroyWindow.
+//   noted by platform/Termination.h arrive as Close; default handling of
+//   Close hides the window and sends Destroy, but the SDL window itself lives
+//   until destroyWindow.
+// - The desktop window (--fit) is SDL's "fullscreen desktop" window: the
+//   display keeps its mode, and the window is as large as the display.
+// - Keys: Space, Home, Left and Right arrive with their Windows codes, every
+//   other key but Escape as 0x100 + its SDL scancode, so no key can pass for
+//   one of those.
 // - Offscreen (capture): SDL's "offscreen" video driver, whatever
 //   SDL_VIDEODRIVER says; windows are never on a screen and need no display.
 #pragma once
@@ -45,6 +51,9 @@ class SdlWindowSystem : public WindowSystem {
     void hideCursor() override;
     WindowHandle createWindow(const char* className, const char* title, int width, int height,
                               bool fullscreen, const PixelFormat& format) override;
+    WindowHandle createDesktopWindow(const char* className, const char* title,
+                                     const PixelFormat& format) override;
+    void drawableSize(WindowHandle window, int& width, int& height) override;
     void showWindow(WindowHandle window) override;
     void destroyWindow(WindowHandle window) override;
     int choosePixelFormat(WindowHandle window, const PixelFormat& format) override;

@@ -1,0 +1,78 @@
+#include "app/LiveControls.h"
+
+#include "app/MainLoop.h"
+#include "app/Timer.h"
+#include "audio/Music.h"
+#include "platform/WindowSystem.h"
+
+#include <algorithm>
+
+LiveControls::LiveControls(MainLoop& mainLoop, Timer& frameTimer, bool loop)
+    : loop(mainLoop), timer(frameTimer), loopAtEnd(loop) {}
+
+void LiveControls::onKey(int key, bool repeated) {
+    switch (key) {
+    case platform::KeySpace:
+        if (!repeated)
+            togglePause();
+        break;
+    case platform::KeyHome:
+        if (!repeated)
+            seek(0.0f);
+        break;
+    case platform::KeyLeft:
+        seek(static_cast<float>(now() - jumpSeconds));
+        break;
+    case platform::KeyRight:
+        seek(static_cast<float>(now() + jumpSeconds));
+        break;
+    default:
+        break;
+    }
+}
+
+void LiveControls::read(float& time, float& delta) {
+    if (paused) {
+        time = static_cast<float>(pausedAt);
+        // The first pass held makes up the step to the moment of the pause;
+        // the later ones change nothing.
+        delta = std::max(time - lastTime, 0.0f);
+    } else {
+        time = static_cast<float>(timer.elapsed());
+        delta = static_cast<float>(timer.delta());
+    }
+    lastTime = time;
+}
+
+bool LiveControls::startAgainAtEnd() {
+    if (!loopAtEnd)
+        return false;
+    seek(0.0f);
+    return true;
+}
+
+void LiveControls::seek(float time) {
+    const float end = loop.timeline.slotTimes[SceneTimeline::slotCount];
+    time = time >= 0.0f ? std::min(time, end) : 0.0f; // NaN: the start
+    loop.seekTo(time, Music::spectrumAt);
+    // Music and time last and together, so that they leave in step.
+    Music::seek(time);
+    timer.setElapsed(time);
+    pausedAt = time;
+    lastTime = time;
+}
+
+void LiveControls::togglePause() {
+    if (!paused) {
+        pausedAt = timer.elapsed();
+        Music::pause();
+    } else {
+        Music::resume();
+        timer.setElapsed(pausedAt);
+    }
+    paused = !paused;
+}
+
+double LiveControls::now() {
+    return paused ? pausedAt : timer.elapsed();
+}

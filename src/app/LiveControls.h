@@ -1,0 +1,44 @@
+// The viewer's hands on a live run: Space pauses and resumes, Left and Right
+// jump 5 s back and forward, Home starts again, and --loop starts again at
+// the end. Each jump is one seek: the slot cursor and the scenes' state
+// (MainLoop::seekTo), the music and the timer, moved together.
+//
+// Paused, music and time stand still and go on together: the passes keep
+// running (the window keeps answering) and draw the moment held, with a
+// delta of 0, so the picture stays as it is.
+#pragma once
+
+class MainLoop;
+class Timer;
+
+class LiveControls {
+  public:
+    static constexpr float jumpSeconds = 5.0f;
+
+    LiveControls(MainLoop& loop, Timer& timer, bool loopAtEnd);
+
+    // Acts on a key the window took (platform::Key... codes; 0: none).
+    // Held keys repeat the jumps; pause and Home act on the first press only.
+    void onKey(int key, bool repeated);
+    // This pass's time and delta: the timer's readings (elapsed, then
+    // delta), or the moment held while paused.
+    void read(float& time, float& delta);
+    // The timeline has reached its end: with --loop, seeks to 0 and returns
+    // true; otherwise false, and the run ends.
+    bool startAgainAtEnd();
+
+    // Brings the whole run to time, clamped to the timeline (0 to the end).
+    void seek(float time);
+    void togglePause();
+
+    MainLoop& loop;
+    Timer& timer;
+    bool loopAtEnd;
+    bool paused = false;
+    double pausedAt = 0; // the moment held while paused
+    float lastTime = 0;  // the time of the latest pass
+
+  private:
+    // Where the run stands now, for a jump.
+    double now();
+};

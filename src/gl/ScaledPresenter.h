@@ -1,0 +1,47 @@
+// --fit: the window's context draws into an off-screen picture of the demo's
+// own size (800 x 600), and each present scales that picture into the
+// largest centred rectangle of the same proportions that the window holds,
+// black around it. Everything drawn is exactly what an 800 x 600 window
+// gets: the viewport, the p-buffer and the overlays do not change.
+//
+// The picture is a framebuffer object of the window's context with colour
+// and depth renderbuffers; glBlitFramebuffer (GL 3.0, ARB_framebuffer_object)
+// does the scaling, fetched by name like the p-buffer's entry points.
+#pragma once
+
+#include "gl/FramebufferFunctions.h"
+#include "platform/WindowSystem.h"
+
+struct FitRect {
+    int x = 0; // from the left
+    int y = 0; // from the bottom
+    int width = 0;
+    int height = 0;
+};
+
+// The largest rectangle with the proportions of pictureWidth x pictureHeight
+// inside a screen of screenWidth x screenHeight, centred; the odd pixel of
+// a margin goes to the right or the top. Empty when either size is.
+FitRect fitRect(int pictureWidth, int pictureHeight, int screenWidth, int screenHeight);
+
+class ScaledPresenter {
+  public:
+    // In the window's context, after the p-buffer's set-up (whose entry
+    // points it uses): makes the picture and leaves it bound, so that
+    // everything the context draws lands in it. False, with nothing left
+    // bound, when the GL cannot render into it or cannot scale.
+    bool setUp(platform::WindowSystem& system, FramebufferFunctions& functions, int width,
+               int height);
+    // In the window's context: the picture scaled into the window's back
+    // buffer, which it clears to black first; the picture is bound again
+    // afterwards. The caller swaps.
+    void present(platform::WindowSystem& system, platform::WindowHandle window);
+
+    FramebufferFunctions* functions = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC glBlitFramebuffer = nullptr;
+    unsigned int picture = 0; // the framebuffer object
+    unsigned int color = 0;   // RGBA8 renderbuffer
+    unsigned int depth = 0;   // 24-bit depth renderbuffer
+    int width = 0;
+    int height = 0;
+};

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# --fit: full screen at the display's own size, no mode switch. On 1280 x 720
+# the picture is 960 x 720 with black pillars of 160 pixels either side; on
+# 1024 x 768, a 4:3 screen, it fills the screen.
+source "$(dirname "$0")/lib.sh"
+
+# column_bars PNG X: how many of the top 80 rows of column X have the bars'
+# red (red about four times green, green equal to blue, not black).
+column_bars() {
+  convert "$1" -crop "1x80+$2+0" +repage -depth 8 txt:- |
+    awk 'NR > 1 { gsub(/[()]/, "", $2); split($2, c, ","); r = c[1]; g = c[2]; b = c[3]
+                  if (r >= 20 && r > 2 * g && (g - b) * (g - b) <= 25) n++ }
+         END { print n + 0 }'
+}
+# all_black PNG AREA: every pixel of the area is black.
+all_black() {
+  [[ $(convert "$1" -crop "$2" +repage -format '%[fx:int(255 * maxima)]' info:) == 0 ]]
+}
+
+# screen SIZE: the demo with --fit on a screen of SIZE; leaves $ARTIFACTS/SIZE.png.
+screen() {
+  start_screen "$1"
+  start_demo --fit
+  id=$(wait_window "Palovire Demo")
+  sleep 1.5
+  screenshot "$ARTIFACTS/$1.png"
+  [[ $(xdpyinfo | awk '/dimensions:/{print $2}') == "$1" ]] || fail "the display's mode changed"
+  press "$id" Escape
+  wait_exit 10
+  [[ $DEMO_EXIT -eq 0 ]] || fail "$1: exit code $DEMO_EXIT: $(cat "$DEMO_LOG")"
+  kill "${pids[@]}" 2>/dev/null || true
+  wait 2>/dev/null || true
+  pids=()
+}
+
+screen 1280x720
+shot=$ARTIFACTS/1280x720.png
+all_black "$shot" 160x720+0+0 || fail "1280x720: the left pillar is not black"
+all_black "$shot" 160x720+1120+0 || fail "1280x720: the right pillar is not black"
+for x in 160 640 1119; do
+  [[ $(column_bars "$shot" $x) -ge 70 ]] || fail "1280x720: no bar at the top of column $x"
+done
+# The top bar is 1.5 / 10 of the height: 108 rows of 720.
+[[ $(column_bars "$shot" 400) -ge 78 ]] || fail "1280x720: the bar is not scaled to 108 rows"
+
+screen 1024x768
+shot=$ARTIFACTS/1024x768.png
+for x in 0 512 1023; do
+  [[ $(column_bars "$shot" $x) -ge 70 ]] || fail "1024x768: no bar at the top of column $x"
+done
+note "--fit: 960 x 720 between 160-pixel black pillars on 1280 x 720; the whole of 1024 x 768"

@@ -1,0 +1,289 @@
+// The viewer's controls over a live run, against a fake clock: pause holds
+// time and lets it go on from where it stood, jumps move time and timeline
+// together and stay within the timeline, --loop starts again at the end.
+// And --fit: the picture's rectangle on any screen, and the window it takes.
+#include "app/Demo.h"
+#include "app/LiveControls.h"
+#include "app/MainLoop.h"
+#include "app/Timer.h"
+#include "assets/Texture.h"
+#include "gl/GLWindow.h"
+#include "gl/ScaledPresenter.h"
+#include "scenes/EmptyScene.h"
+
+#include "FakeCounter.h"
+#include "FakeWindowSystem.h"
+#include "RecordingMessageBoxes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using platform::KeyHome;
+using platform::KeyLeft;
+using platform::KeyRight;
+using platform::KeySpace;
+
+struct Controls {
+    RecordingMessageBoxes boxes;
+    FakeWindowSystem system;
+    GLWindow window{system, 800, 600, 32, false, "Palovire Demo"};
+    float spectrum[512] = {};
+    SceneTimeline timeline{emptyScenes().data()};
+    Texture topBar{"missing/top.png"};
+    Texture bottomBar{"missing/bottom.png"};
+    MainLoop loop{window, timeline, spectrum, topBar, bottomBar};
+    FakeCounter counter; // microseconds
+    Timer timer{counter};
+    LiveControls controls{loop, timer, false};
+
+    static std::vector<Scene*> emptyScenes() {
+        std::vector<Scene*> scenes;
+        for (int slot = 0; slot < 9; ++slot)
+            scenes.push_back(new EmptyScene);
+        return scenes;
+    }
+    void wait(double seconds) { counter.reading += static_cast<std::int64_t>(seconds * 1e6); }
+    // One pass's readings and the timeline's advance; false at the end.
+    bool pass(float& time, float& delta) {
+        controls.read(time, delta);
+        return loop.advance(time);
+    }
+    float passTime() {
+        float time = 0, delta = 0;
+        pass(time, delta);
+        return time;
+    }
+};
+
+} // namespace
+
+TEST(LiveControls, PauseHoldsTheMomentAndTimeGoesOnFromItAfterwards) {
+    Controls c;
+    c.wait(10.0);
+    EXPECT_NEAR(c.passTime(), 10.0f, 1e-4);
+    c.wait(0.25);
+    c.controls.onKey(KeySpace, false);
+    EXPECT_TRUE(c.controls.paused);
+    // The first pass held makes up the step to the pause; the later ones
+    // stand still however long the pause lasts.
+    float time = 0, delta = 0;
+    c.pass(time, delta);
+    EXPECT_NEAR(time, 10.25f, 1e-4);
+    EXPECT_NEAR(delta, 0.25f, 1e-4);
+    for (int i = 0; i < 5; ++i) {
+        c.wait(3.0);
+        c.pass(time, delta);
+        EXPECT_NEAR(time, 10.25f, 1e-4);
+        EXPECT_EQ(delta, 0.0f);
+    }
+    // Held keys do not toggle it back.
+    c.controls.onKey(KeySpace, true);
+    EXPECT_TRUE(c.controls.paused);
+    c.controls.onKey(KeySpace, false);
+    EXPECT_FALSE(c.controls.paused);
+    c.wait(0.5);
+    c.pass(time, delta);
+    EXPECT_NEAR(time, 10.75f, 1e-4); // not 25.75: the pause took no time
+    EXPECT_NEAR(delta, 0.5f, 1e-4);
+}
+
+TEST(LiveControls, JumpsMoveTimeAndTimelineTogetherWithinTheTimeline) {
+    struct Step {
+        int key;
+        bool repeated;
+        float time;    // of the pass right after the key
+        unsigned slot; // the slot that pass is in
+    };
+    const Step steps[] = {
+        {KeyRight, false, 5.0f, 1},  {KeyRight, false, 10.0f, 3}, // through the flash into the wave
+        {KeyRight, true, 15.0f, 3},                               // held, it repeats
+        {KeyLeft, false, 10.0f, 3},  {KeyLeft, false, 5.0f, 1},   {KeyLeft, false, 0.0f, 1},
+        {KeyLeft, false, 0.0f, 1}, // no further back than the start
+        {KeyRight, false, 5.0f, 1},  {KeyRight, false, 10.0f, 3}, {KeyRight, false, 15.0f, 3},
+        {KeyRight, false, 20.0f, 3}, {KeyRight, false, 25.0f, 5}, {KeyRight, false, 30.0f, 5},
+        {KeyRight, false, 35.0f, 7}, {KeyHome, false, 0.0f, 1},   {KeyHome, true, 0.0f, 1},
+        {'A', false, 0.0f, 1}, // a key the demo does not use
+    };
+    Controls c;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.time);
+        c.controls.onKey(step.key, step.repeated);
+        EXPECT_NEAR(c.passTime(), step.time, 1e-3);
+        EXPECT_EQ(c.loop.cursor.slot, step.slot);
+    }
+}
+
+TEST(LiveControls, AJumpPastTheEndEndsTheRunOrWithLoopStartsAgain) {
+    for (bool loopAtEnd : {false, true}) {
+        SCOPED_TRACE(loopAtEnd);
+        Controls c;
+        c.controls.loopAtEnd = loopAtEnd;
+        c.controls.seek(52.0f);
+        c.controls.onKey(KeyRight, false);
+        float time = 0, delta = 0;
+        ASSERT_FALSE(c.pass(time, delta)) << "54.5 s is the end";
+        EXPECT_EQ(c.controls.startAgainAtEnd(), loopAtEnd);
+        if (loopAtEnd) {
+            c.wait(1.0);
+            ASSERT_TRUE(c.pass(time, delta));
+            EXPECT_NEAR(time, 1.0f, 1e-4);
+            EXPECT_EQ(c.loop.cursor.slot, 1u);
+        }
+    }
+}
+
+TEST(LiveControls, AJumpWhilePausedMovesTheHeldMoment) {
+    Controls c;
+    c.wait(3.0);
+    c.passTime();
+    c.controls.onKey(KeySpace, false);
+    c.controls.onKey(KeyRight, false);
+    c.wait(2.0);
+    float time = 0, delta = 0;
+    c.pass(time, delta);
+    EXPECT_NEAR(time, 8.0f, 1e-4);
+    EXPECT_EQ(delta, 0.0f);
+    EXPECT_EQ(c.loop.cursor.slot, 3u); // the seek went through the flash
+    EXPECT_TRUE(c.controls.paused);
+}
+
+TEST(FitRect, TheLargestCentredRectangleOfThePicturesProportions) {
+    struct Case {
+        int screenWidth, screenHeight;
+        FitRect expected;
+    };
+    const Case cases[] = {
+        {1280, 720, {160, 0, 960, 720}}, // pillars of 160
+        {1024, 768, {0, 0, 1024, 768}},  // 4:3: the whole screen
+        {1920, 1080, {240, 0, 1440, 1080}},
+        {800, 600, {0, 0, 800, 600}},
+        {640, 480, {0, 0, 640, 480}},     // smaller than the picture
+        {1280, 1024, {0, 32, 1280, 960}}, // 5:4: bars above and below
+        {1281, 720, {160, 0, 960, 720}},  // the odd pixel to the right
+        {801, 600, {0, 0, 800, 600}},
+        {0, 0, {0, 0, 0, 0}},
+        {-5, 600, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screenWidth) + "x" + std::to_string(c.screenHeight));
+        FitRect r = fitRect(800, 600, c.screenWidth, c.screenHeight);
+        EXPECT_EQ(r.x, c.expected.x);
+        EXPECT_EQ(r.y, c.expected.y);
+        EXPECT_EQ(r.width, c.expected.width);
+        EXPECT_EQ(r.height, c.expected.height);
+    }
+}
+
+TEST(GLWindowFit, TakesTheDesktopWithoutAModeSwitchAndScalesEachPresent) {
+    RecordingMessageBoxes boxes;
+    FakeWindowSystem system;
+    system.drawableWidth = 1280;
+    system.drawableHeight = 720;
+    GLWindow window(system, 800, 600, 32, true, "Palovire Demo", true);
+    ASSERT_TRUE(window.ready);
+    EXPECT_EQ(system.count("currentDisplayMode"), 0);
+    EXPECT_EQ(system.count("changeDisplayMode"), 0);
+    EXPECT_EQ(system.count("createWindow"), 0);
+    EXPECT_EQ(system.count("createDesktopWindow"), 1);
+    EXPECT_EQ(system.count("hideCursor"), 1);
+    EXPECT_TRUE(boxes.boxes.empty());
+
+    ASSERT_TRUE(window.pumpAndSwap());
+    EXPECT_EQ(std::vector<int>(system.blitDestination, system.blitDestination + 4),
+              (std::vector<int>{160, 0, 1120, 720}));
+    // The display may change under the window: every present asks again.
+    system.drawableWidth = 1024;
+    system.drawableHeight = 768;
+    ASSERT_TRUE(window.pumpAndSwap());
+    EXPECT_EQ(std::vector<int>(system.blitDestination, system.blitDestination + 4),
+              (std::vector<int>{0, 0, 1024, 768}));
+}
+
+TEST(GLWindowFit, AContextThatCannotScaleIsToldAndNotReady) {
+    RecordingMessageBoxes boxes;
+    FakeWindowSystem system;
+    system.failing = "getProcAddress glBlitFramebuffer";
+    GLWindow window(system, 800, 600, 32, true, "Palovire Demo", true);
+    EXPECT_FALSE(window.ready);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "No support for scaling the picture to the screen (glBlitFramebuffer())");
+    EXPECT_EQ(boxes.boxes[0].caption, "GLWindow::GLWindow");
+}
+
+TEST(GLWindowFit, WithoutFitTheWindowNeverScales) {
+    RecordingMessageBoxes boxes;
+    FakeWindowSystem system;
+    GLWindow window(system, 800, 600, 32, true, "Palovire Demo");
+    ASSERT_TRUE(window.ready);
+    EXPECT_EQ(system.count("changeDisplayMode"), 1);
+    EXPECT_EQ(system.count("getProcAddress glBlitFramebuffer"), 0);
+    window.pumpAndSwap();
+    EXPECT_EQ(std::count(system.glCalls.begin(), system.glCalls.end(), "glBlitFramebuffer@window"),
+              0);
+}
+
+TEST(GLWindowKeys, EachPumpLeavesTheKeyItTookAndOnlyEscapeQuits) {
+    RecordingMessageBoxes boxes;
+    FakeWindowSystem system;
+    GLWindow window(system, 800, 600, 32, false, "Palovire Demo");
+    ASSERT_TRUE(window.ready);
+    struct Step {
+        platform::WindowMessage message;
+        int key;
+        bool repeats;
+    };
+    const Step steps[] = {
+        {{platform::MessageKind::KeyDown, KeySpace, false}, KeySpace, false},
+        {{platform::MessageKind::Other, 0, false}, 0, false},
+        {{platform::MessageKind::KeyDown, KeyRight, true}, KeyRight, true},
+        {{platform::MessageKind::KeyDown, 0x100 + 26, false}, 0x100 + 26, false}, // W
+        {{platform::MessageKind::KeyDown, KeyHome, false}, KeyHome, false},
+    };
+    for (const Step& step : steps) {
+        system.queue.push_back(step.message);
+        ASSERT_TRUE(window.pumpAndSwap());
+        EXPECT_EQ(window.pressedKey, step.key);
+        EXPECT_EQ(window.pressedKeyRepeats, step.repeats);
+    }
+    ASSERT_TRUE(window.pumpAndSwap()); // nothing queued: no key
+    EXPECT_EQ(window.pressedKey, 0);
+    EXPECT_EQ(system.count("postQuit"), 0);
+    system.queue.push_back({platform::MessageKind::KeyDown, platform::KeyEscape, false});
+    EXPECT_TRUE(window.pumpAndSwap());
+    EXPECT_FALSE(window.pumpAndSwap());
+}
+
+TEST(Demo, FromStartsLateAndLoopRunsOnPastTheEndUntilEscape) {
+    struct Case {
+        double from;
+        bool loop;
+        int minSwaps, maxSwaps;
+    };
+    // 0.2 s a counter reading; a whole run from 0 takes 50 to 200 passes.
+    const Case cases[] = {
+        {50.0, false, 2, 30}, // the last 4.5 s only
+        // On and on, until Escape in pass 600: the passes that reach the end
+        // and start again draw nothing and poll no Escape, a few more swaps.
+        {0.0, true, 600, 620},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        FakeWindowSystem system;
+        system.escapeAnswers.assign(601, false); // the start-up poll, then 600 passes
+        system.escapeAnswers.push_back(true);
+        FakeCounter counter;
+        counter.stepPerReading = 200000;
+        RecordingMessageBoxes boxes;
+        Options options;
+        options.from = c.from;
+        options.loop = c.loop;
+        EXPECT_EQ(runDemo(system, counter, options), 0);
+        EXPECT_GE(system.swaps, c.minSwaps);
+        EXPECT_LE(system.swaps, c.maxSwaps);
+    }
+}
