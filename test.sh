@@ -3,10 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test
-mkdir -p build
-if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=Release && cmake --build build -j"$(nproc)"; } \
-    >build/build.log 2>&1; then
-  cat build/build.log >&2
-  exit 1
-fi
+scripts/build.sh build
 cd build && ctest --output-on-failure -j2 "$@"

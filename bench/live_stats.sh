@@ -7,14 +7,21 @@
 # "slot S frames F median_ms M p99_ms P max_ms X scene NAME".
 # Usage: bench/live_stats.sh [BUILD_DIR [RUNS]]   (from anywhere; plays the
 # whole demo RUNS times, 1 by default)
+#   BUILD_DIR from the folder you are in; default: build/ of this repository.
+#   The demo and the benchmark are built there first when missing or stale.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-build=${1:-build}
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m -- "${1:-$root/build}")
 runs=${2:-1}
+cd "$root"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
+scripts/deps.sh test
+scripts/build.sh "$build" palovire bench_live
+
 numberFile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
+# -noreset: a server left without clients resets and refuses connections meanwhile.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$numberFile" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; rm -f "$numberFile"' EXIT
 for _ in $(seq 100); do [[ -s $numberFile ]] && break; sleep 0.1; done

@@ -11,6 +11,7 @@
 #include "capture/Capture.h"
 #include "gl/GLWindow.h"
 #include "platform/MemoryReuse.h"
+#include "platform/Termination.h"
 #include "scenes/WarmUp.h"
 
 #include <cstdio>
@@ -100,8 +101,13 @@ int runDemo(platform::WindowSystem& windowSystem, platform::Counter& counter,
     // Live, --from starts the music there, as sample-exactly as at 0.
     const float from = capture ? 0.0f : static_cast<float>(options.from);
     Timer loadClock(counter);
+    // A capture has no sound device to leave alone: it writes the sound to a file.
+    Music::setMuted(options.mute && !capture);
     window.startMusic(soundtrack, from);
     double musicStarted = loadClock.now();
+    // Asked to end while the soundtrack's box was up: the scenes need not load first.
+    if (platform::terminationRequested())
+        return 0;
 
     float spectrum[512] = {}; // silence until the first fetch writes it
     Texture bottomBar("Data\\bottom.png");

@@ -3,6 +3,7 @@
 #include "app/Options.h"
 #include "platform/Counter.h"
 #include "platform/MemoryReuse.h"
+#include "platform/Termination.h"
 #include "platform/sdl/SdlWindowSystem.h"
 
 #include <cstdio>
@@ -18,8 +19,16 @@ int main(int argc, char** argv) {
     case ParseResult::Run:
         break;
     }
-    platform::SdlWindowSystem windowSystem(options.captureDir
-                                               ? platform::SdlWindowSystem::Video::Offscreen
-                                               : platform::SdlWindowSystem::Video::Display);
+    const bool live = options.captureDir == nullptr;
+    // Before any thread starts, so that every thread leaves the signals to the watch.
+    if (live)
+        platform::watchTerminationRequests();
+    platform::SdlWindowSystem windowSystem(live ? platform::SdlWindowSystem::Video::Display
+                                                : platform::SdlWindowSystem::Video::Offscreen);
+    char reason[512];
+    if (live && !windowSystem.startOnScreen(reason, sizeof reason)) {
+        std::fprintf(stderr, "%s\n", reason);
+        return 1;
+    }
     return runDemo(windowSystem, platform::systemCounter(), options);
 }

@@ -50,6 +50,7 @@ constexpr auto restAfterStep = std::chrono::milliseconds(2);
 platform::AudioDevice* chosenDevice = nullptr; // null: the platform's own
 platform::AudioDevice* device = nullptr;       // the one the last init opened or tried
 bool deviceOpen = false;
+bool muted = false;
 std::uint32_t lastHandle = 0;
 SoundStream sound;
 SpectrumAnalyser analyser;
@@ -226,9 +227,13 @@ void init(platform::WindowHandle window) {
         device->close();
     }
     device = &nextDevice();
-    deviceOpen = device->open(sound);
-    if (!deviceOpen)
+    deviceOpen = !muted && device->open(sound);
+    if (!deviceOpen && !muted)
         showBox("BASS error");
+}
+
+void setMuted(bool mute) {
+    muted = mute;
 }
 
 void openStream(const char* path) {
@@ -345,6 +350,7 @@ void reset() {
     sound.unload();
     stream = 0;
     owner = nullptr;
+    muted = false;
 }
 
 } // namespace Music

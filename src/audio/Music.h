@@ -20,8 +20,13 @@ extern platform::WindowHandle owner;
 // Non-zero while a file is open; 0 after a failed open.
 extern std::uint32_t stream;
 
-// Opens the audio output. Failure: box "BASS error".
+// Opens the audio output. Failure: box "BASS error". Muted, it opens
+// nothing and shows nothing; the track then plays against the clock.
 void init(platform::WindowHandle owner);
+
+// Whether the next init leaves the output alone: the user asked for no sound
+// (--mute), so its absence is no failure. Off at process start and after reset.
+void setMuted(bool muted);
 
 // Opens the MP3 file at path (a "Data\\..." name) and decodes its first
 // seconds; a thread of the module decodes the rest, far faster than it

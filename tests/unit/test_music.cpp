@@ -263,6 +263,23 @@ TEST_F(MusicTest, WithoutADeviceTheTrackPlaysAgainstTheClock) {
     expectSameSpectrum(late, expectedAt(66150), "from 1.5 s");
 }
 
+TEST_F(MusicTest, MutedTheDeviceIsNeverOpenedNoBoxIsShownAndTheSpectrumFollowsTheClock) {
+    Music::setMuted(true);
+    startMusic(track, 0.0);
+    EXPECT_TRUE(device.calls.empty()) << "first call: " << device.calls.front();
+    EXPECT_TRUE(boxes.boxes.empty());
+    Spectrum s;
+    device.advanceSeconds(1.25);
+    EXPECT_EQ(fetch(s), 1024u);
+    expectSameSpectrum(s, expectedAt(55125), "1.25 s");
+
+    // Muting lasts until reset; the next run opens its device again.
+    Music::reset();
+    Music::setAudioDevice(&device);
+    startMusic(track, 0.0);
+    EXPECT_TRUE(device.isStarted());
+}
+
 TEST_F(MusicTest, SpectrumAtAnalysesAnyMomentWithoutADevice) {
     Spectrum s;
     EXPECT_EQ(Music::spectrumAt(0.5, s.values), 0u) << "no track open";
