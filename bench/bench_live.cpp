@@ -1,13 +1,17 @@
 // The floor under the live demo's frame times: an 800 x 600 window of the
-// demo's own kind that only clears and presents, pass after pass. Needs a
-// display; bench/live_stats.sh runs it under Xvfb beside a live --stats run,
-// bench/fit_stats.sh on screens of two sizes.
+// demo's own kind that only clears and presents, pass after pass; and the
+// floor under its first picture: how soon a bare window with a GL context
+// presents its first frame. Needs a display; bench/live_stats.sh runs both
+// under Xvfb beside a live --stats run, bench/fit_stats.sh the loop on
+// screens of two sizes.
 #include "gl/GL.h"
 #include "gl/GLWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 namespace {
 
@@ -38,5 +42,42 @@ BENCHMARK_CAPTURE(BM_ClearAndSwap, fit, true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);
+
+// From nothing to the first present of a cleared 800 x 600 window with a GL
+// context of the demo's pixel format: what --stats's first_frame_ms would be
+// for a program that did nothing else. Only a fresh process shows it, so one
+// iteration; live_stats.sh runs it several times.
+void BM_FirstPresent(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        auto made = platform::createWindowSystem(platform::Video::Display);
+        platform::WindowSystem& system = *made;
+        platform::PixelFormat format;
+        if (!system.registerClass("Palovire Bench", nullptr)) {
+            state.SkipWithError("no video");
+            return;
+        }
+        platform::WindowHandle window =
+            system.createWindow("Palovire Bench", "Palovire Bench", 800, 600, false, format);
+        platform::ContextHandle context = window ? system.createContext(window) : nullptr;
+        if (!context || !system.makeCurrent(window, context)) {
+            state.SkipWithError("no window: run under a display (bench/live_stats.sh)");
+            return;
+        }
+        system.showWindow(window);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        system.swapBuffers(window);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        state.counters["first_present_ms"] = seconds * 1000.0;
+        system.makeCurrent(window, nullptr);
+        system.deleteContext(context);
+        system.destroyWindow(window);
+        system.unregisterClass("Palovire Bench");
+    }
+}
+BENCHMARK(BM_FirstPresent)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 } // namespace

@@ -89,6 +89,44 @@ void BM_PassWithInset(benchmark::State& state) {
 }
 BENCHMARK(BM_PassWithInset)->Unit(benchmark::kMicrosecond);
 
+// The same pass as BM_PassWithInset, the p-buffer's drawing made complete for
+// the window's context three ways: the fence the demo uses where the GL has
+// them (0), glFinish, where it has not (1), and a flush alone (2), which is
+// what a switch did before and promises nothing to another context.
+void BM_PassWithInsetCompletedBy(benchmark::State& state) {
+    Demo* ready = readyDemo(state);
+    if (!ready)
+        return;
+    Demo& d = *ready;
+    EmptyScene empty;
+    float spectrum[512] = {};
+    const bool hadFences = d.window.fences;
+    if (state.range(0) == 0 && !hadFences) {
+        state.SkipWithError("this GL has no fences");
+        return;
+    }
+    d.window.fences = hadFences && state.range(0) == 0;
+    for (auto _ : state) {
+        d.window.makePbufferCurrent();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        empty.render(7.0f, 0.01f, spectrum, 3);
+        if (state.range(0) == 2) {
+            glFlush();
+            d.system.makeCurrent(d.window.hwnd, d.window.hglrc);
+            d.window.pbufferCurrent = false;
+        } else {
+            d.window.makeWindowCurrent();
+        }
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        overlaySpace();
+        drawInset(d.window);
+        drawLetterbox(d.topBar, d.bottomBar);
+        glFinish();
+    }
+    d.window.fences = hadFences;
+}
+BENCHMARK(BM_PassWithInsetCompletedBy)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
 // The two switches alone, with nothing drawn between them.
 void BM_ContextRoundTrip(benchmark::State& state) {
     Demo* ready = readyDemo(state);

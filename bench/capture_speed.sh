@@ -4,12 +4,17 @@
 # (--stats), and what the capture leaves on disk.
 # Usage: bench/capture_speed.sh [BUILD_DIR] [capture options...]
 #   e.g. bench/capture_speed.sh build --fps 60 --from 7 --to 23
+#   (BUILD_DIR from the folder you are in; default: build/ of this repository;
+#   the demo is built there first when missing or stale)
 # CAPTURE_SPEED_ENCODER=none: ffmpeg is replaced by a reader that throws the
 # frames away, to show what rendering and piping cost alone.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-build=${1:-build}
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m -- "${1:-$root/build}")
 shift || true
+cd "$root"
+scripts/deps.sh capture
+scripts/build.sh "$build" palovire
 work=$(mktemp -d /tmp/palovire-capture-speed.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 out=$work/out

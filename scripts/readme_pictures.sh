@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Remakes the README's pictures of the demo from a capture: a frame at a
 # telling moment of each part, at 400 x 300, in docs/.
-# Usage: scripts/readme_pictures.sh [BUILD_DIR]
+# Usage: scripts/readme_pictures.sh [BUILD_DIR]   (from the folder you are in;
+#        default: build/ of this repository; the demo is built there first
+#        when missing or stale)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-build=${1:-build}
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m -- "${1:-$root/build}")
+cd "$root"
+scripts/deps.sh test # ImageMagick's convert
+scripts/build.sh "$build" palovire
 out=$(mktemp -d /tmp/palovire-pictures.XXXXXX)
 trap 'rm -rf "$out"' EXIT
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -620,8 +621,16 @@ bool saveJpeg(const std::string& path, int size, const std::vector<unsigned char
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: imagegen DIR\n");
+    const char* usage = "usage: imagegen DIR   (writes the demo's nine pictures into DIR)\n";
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    // No options but --help: a word starting with '-' is a mistyped option, not a folder.
+    if (argc != 2 || argv[1][0] == '-') {
+        if (argc == 2)
+            std::fprintf(stderr, "imagegen: unknown option '%s'\n", argv[1]);
+        std::fputs(usage, stderr);
         return 2;
     }
     std::string dir = argv[1];

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Remakes every file of Data/ from the tools in tools/, byte for byte the same
 # on every run: the three meshes, the nine pictures and the soundtrack.
-# Usage: tools/make_data.sh [OUTDIR]   (default: Data/ of this repository)
+# Usage: tools/make_data.sh [OUTDIR]   (OUTDIR from the folder you are in;
+#        default: Data/ of this repository)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-out=${1:-Data}
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$(realpath -m -- "${1:-$root/Data}")
+cd "$root"
 mkdir -p "$out"
 
 scripts/deps.sh content

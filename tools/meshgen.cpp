@@ -3,6 +3,7 @@
 //   meshgen sphere PATH [radius=100] [frequency=16]
 //   meshgen torus  PATH [major=46] [minor=22] [rings=72] [sides=32]
 //   meshgen disc   PATH [radius=66] [scallop=6] [lobes=10] [segments=160] [bands=6]
+//   meshgen --help      (lists the parameters; any other name is an error, exit 2)
 //
 // Every surface shares its vertices by index (no seam duplicates), so a scene
 // that pushes vertices along their smooth normals never tears it open, and
@@ -22,25 +23,85 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 
-// Parameters given as name=value after the path, with defaults.
+// A parameter a kind of mesh takes, with its default.
+struct Param {
+    const char* name;
+    double fallback;
+};
+
+struct Kind {
+    const char* name;
+    Param params[5];
+    int count;
+};
+
+const Kind kinds[] = {
+    {"sphere", {{"radius", 100}, {"frequency", 16}}, 2},
+    {"torus", {{"major", 46}, {"minor", 22}, {"rings", 72}, {"sides", 32}}, 4},
+    {"disc", {{"radius", 66}, {"scallop", 6}, {"lobes", 10}, {"segments", 160}, {"bands", 6}}, 5},
+};
+
+const Kind* findKind(const char* name) {
+    for (const Kind& kind : kinds)
+        if (std::strcmp(kind.name, name) == 0)
+            return &kind;
+    return nullptr;
+}
+
+// "radius=100 frequency=16"
+std::string knownParams(const Kind& kind) {
+    std::string list;
+    for (int i = 0; i < kind.count; ++i) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%s%s=%g", i ? " " : "", kind.params[i].name,
+                      kind.params[i].fallback);
+        list += text;
+    }
+    return list;
+}
+
+void printUsage(std::FILE* out) {
+    std::fprintf(out, "usage: meshgen sphere|torus|disc PATH [name=value ...]\n"
+                      "parameters and their defaults:\n");
+    for (const Kind& kind : kinds)
+        std::fprintf(out, "  %-7s %s\n", kind.name, knownParams(kind).c_str());
+}
+
+// The parameters given as name=value after the path, over the kind's defaults.
 class Params {
   public:
-    Params(int argc, char** argv, int first) {
-        for (int i = first; i < argc; ++i) {
-            const char* eq = std::strchr(argv[i], '=');
-            if (eq)
-                values[std::string(argv[i], static_cast<std::size_t>(eq - argv[i]))] =
-                    std::atof(eq + 1);
-            else
-                std::fprintf(stderr, "meshgen: ignoring '%s' (expected name=value)\n", argv[i]);
+    explicit Params(const Kind& meshKind) : kind(meshKind) {
+        for (int i = 0; i < kind.count; ++i)
+            values[kind.params[i].name] = kind.params[i].fallback;
+    }
+    // False, with the reason on standard error, for a word that is not one
+    // of the kind's parameters with a number.
+    bool read(const char* word) {
+        const char* eq = std::strchr(word, '=');
+        if (!eq) {
+            std::fprintf(stderr, "meshgen: '%s' is not name=value\n", word);
+            return false;
         }
-    }
-    double get(const char* name, double fallback) const {
+        std::string name(word, static_cast<std::size_t>(eq - word));
         auto found = values.find(name);
-        return found == values.end() ? fallback : found->second;
+        if (found == values.end()) {
+            std::fprintf(stderr, "meshgen: %s has no parameter '%s'; it has %s\n", kind.name,
+                         name.c_str(), knownParams(kind).c_str());
+            return false;
+        }
+        char* end = nullptr;
+        double value = std::strtod(eq + 1, &end);
+        if (end == eq + 1 || *end != '\0' || !std::isfinite(value)) {
+            std::fprintf(stderr, "meshgen: %s needs a number, not '%s'\n", name.c_str(), eq + 1);
+            return false;
+        }
+        found->second = value;
+        return true;
     }
+    double get(const char* name) const { return values.at(name); }
 
   private:
+    const Kind& kind;
     std::map<std::string, double> values;
 };
 
@@ -167,28 +228,33 @@ assets::EbrMesh disc(double radius, double scallop, int lobes, int segments, int
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: meshgen sphere|torus|disc PATH [name=value ...]\n");
+    printUsage(stderr);
     return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3)
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        printUsage(stdout);
+        return 0;
+    }
+    const Kind* kind = argc >= 3 ? findKind(argv[1]) : nullptr;
+    if (!kind)
         return usage();
-    std::string kind = argv[1];
-    Params p(argc, argv, 3);
+    Params p(*kind);
+    for (int i = 3; i < argc; ++i)
+        if (!p.read(argv[i]))
+            return 2;
     assets::EbrMesh mesh;
-    if (kind == "sphere")
-        mesh = sphere(p.get("radius", 100), static_cast<int>(p.get("frequency", 16)));
-    else if (kind == "torus")
-        mesh = torus(p.get("major", 46), p.get("minor", 22), static_cast<int>(p.get("rings", 72)),
-                     static_cast<int>(p.get("sides", 32)));
-    else if (kind == "disc")
-        mesh = disc(p.get("radius", 66), p.get("scallop", 6), static_cast<int>(p.get("lobes", 10)),
-                    static_cast<int>(p.get("segments", 160)), static_cast<int>(p.get("bands", 6)));
+    if (kind == &kinds[0])
+        mesh = sphere(p.get("radius"), static_cast<int>(p.get("frequency")));
+    else if (kind == &kinds[1])
+        mesh = torus(p.get("major"), p.get("minor"), static_cast<int>(p.get("rings")),
+                     static_cast<int>(p.get("sides")));
     else
-        return usage();
+        mesh = disc(p.get("radius"), p.get("scallop"), static_cast<int>(p.get("lobes")),
+                    static_cast<int>(p.get("segments")), static_cast<int>(p.get("bands")));
     if (mesh.vertices.empty() || !assets::writeEbr(argv[2], {mesh})) {
         std::fprintf(stderr, "meshgen: cannot write %s\n", argv[2]);
         return 1;

@@ -1,6 +1,7 @@
 // obj2ebr: converts a Wavefront OBJ file into the demo's .ebr format.
 //
 //   obj2ebr [--no-uv] [--scale S] INPUT.obj OUTPUT.ebr
+//   obj2ebr --help
 //
 // --no-uv keys vertices on their positions alone, which keeps a surface
 // closed across texture seams; use it for meshes the scenes deform along
@@ -8,6 +9,7 @@
 // anyway). The scenes expect their model in mesh 0.
 #include "assets/ObjImport.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,9 +18,27 @@
 
 namespace {
 
+void printUsage(std::FILE* out) {
+    std::fprintf(out, "usage: obj2ebr [--no-uv] [--scale S] INPUT.obj OUTPUT.ebr\n"
+                      "  --no-uv    key vertices on their positions alone (keeps a deformed\n"
+                      "             surface closed across texture seams)\n"
+                      "  --scale S  multiply every position by the number S (default 1)\n"
+                      "  --help     print this help\n");
+}
+
 int usage() {
-    std::fprintf(stderr, "usage: obj2ebr [--no-uv] [--scale S] INPUT.obj OUTPUT.ebr\n");
+    printUsage(stderr);
     return 2;
+}
+
+// S of --scale: a finite number other than 0.
+bool parseScale(const char* text, float& scale) {
+    char* end = nullptr;
+    double value = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !std::isfinite(value) || value == 0)
+        return false;
+    scale = static_cast<float>(value);
+    return true;
 }
 
 } // namespace
@@ -27,12 +47,21 @@ int main(int argc, char** argv) {
     assets::ObjImportOptions options;
     int arg = 1;
     for (; arg < argc && argv[arg][0] == '-'; ++arg) {
-        if (std::strcmp(argv[arg], "--no-uv") == 0)
+        if (std::strcmp(argv[arg], "--help") == 0 || std::strcmp(argv[arg], "-h") == 0) {
+            printUsage(stdout);
+            return 0;
+        } else if (std::strcmp(argv[arg], "--no-uv") == 0) {
             options.ignoreTexCoords = true;
-        else if (std::strcmp(argv[arg], "--scale") == 0 && arg + 1 < argc)
-            options.scale = static_cast<float>(std::atof(argv[++arg]));
-        else
+        } else if (std::strcmp(argv[arg], "--scale") == 0 && arg + 1 < argc) {
+            if (!parseScale(argv[++arg], options.scale)) {
+                std::fprintf(stderr, "obj2ebr: --scale needs a number other than 0, not '%s'\n",
+                             argv[arg]);
+                return 2;
+            }
+        } else {
+            std::fprintf(stderr, "obj2ebr: unknown option '%s'\n", argv[arg]);
             return usage();
+        }
     }
     if (argc - arg != 2)
         return usage();

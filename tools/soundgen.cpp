@@ -935,18 +935,41 @@ void trace(const Pcm& pcm, double from, double to) {
         std::printf("%.3f %.3f\n", t, element0(pcm, static_cast<int>(t * rate), hann));
 }
 
+void printUsage(std::FILE* out) {
+    std::fprintf(out, "usage: soundgen render OUT.wav | soundgen check FILE.wav|FILE.mp3\n"
+                      "       soundgen trace FILE FROM TO | soundgen --help\n"
+                      "  render  writes the soundtrack, then checks it as check does\n"
+                      "  check   checks that every kick lifts spectrum element 0 past the\n"
+                      "          logo's threshold and lets it fall back between kicks\n"
+                      "  trace   prints element 0 every millisecond from FROM to TO seconds\n");
+}
+
 int usage() {
-    std::fprintf(stderr, "usage: soundgen render OUT.wav | soundgen check FILE.wav|FILE.mp3\n"
-                         "       soundgen trace FILE FROM TO\n");
+    printUsage(stderr);
     return 2;
+}
+
+bool parseNumber(const char* text, double& value) {
+    char* end = nullptr;
+    value = std::strtod(text, &end);
+    return end != text && *end == '\0' && std::isfinite(value);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        printUsage(stdout);
+        return 0;
+    }
     if (argc != 3 && !(argc == 5 && std::strcmp(argv[1], "trace") == 0))
         return usage();
     std::string mode = argv[1], path = argv[2];
+    double from = 0, to = 0;
+    if (mode == "trace" && !(parseNumber(argv[3], from) && parseNumber(argv[4], to))) {
+        std::fprintf(stderr, "soundgen: trace needs two numbers of seconds\n");
+        return usage();
+    }
     Pcm pcm;
     if (mode == "render") {
         Song song;
@@ -967,10 +990,11 @@ int main(int argc, char** argv) {
             return 1;
         }
     } else {
+        std::fprintf(stderr, "soundgen: unknown command '%s'\n", mode.c_str());
         return usage();
     }
     if (mode == "trace") {
-        trace(pcm, std::atof(argv[3]), std::atof(argv[4]));
+        trace(pcm, from, to);
         return 0;
     }
     return check(pcm) ? 0 : 1;

@@ -10,6 +10,9 @@
 #include "audio/Music.h"
 #include "capture/Capture.h"
 #include "gl/GLWindow.h"
+#include "platform/MemoryReuse.h"
+#include "platform/Termination.h"
+#include "scenes/WarmUp.h"
 
 #include <cstdio>
 #include <iterator>
@@ -22,6 +25,9 @@ const char* const soundtrack = "Data\\happyhc.mp3";
 const char* const pictures[] = {"Data\\bottom.png", "Data\\top.png",    "Data\\Logo.png",
                                 "Data\\Logo2.png",  "Data\\green.jpg",  "Data\\wierd.jpg",
                                 "Data\\twirl.jpg",  "Data\\Greetz.png", "Data\\Creds.png"};
+// More than the GL keeps of every picture uploaded (about 13 MB) with room
+// for the scenes' models, below the size the heap maps on its own.
+constexpr std::size_t uploadBytes = 30u << 20;
 constexpr int width = 800;
 constexpr int height = 600;
 
@@ -73,10 +79,20 @@ int runDemo(platform::WindowSystem& windowSystem, platform::Counter& counter,
     double startedAt = options.stats ? secondsNow(counter) : 0.0;
     // Decoded while the window is set up; gone, with anything not taken, at time zero.
     auto preload = std::make_unique<ImagePreload>(pictures, std::size(pictures));
+    // The pages the uploads will take, touched meanwhile too; handed back to
+    // the heap for them before the music starts.
+    auto uploadPages = std::make_unique<platform::TouchedHeap>(uploadBytes);
     GLWindow window(windowSystem, width, height, 32, options.fullscreen && !capture,
                     "Palovire Demo", options.fit && !capture);
     if (!window.ready)
         return 1;
+    // Before the music starts, so that the loading time does not grow by
+    // them: the GL's first use of each way of drawing, and what is left of
+    // decoding the pictures (the loading time then holds only the uploads).
+    if (!capture)
+        warmUpDrawing(window);
+    preload->waitForAll();
+    uploadPages.reset();
 
     std::unique_ptr<FrameStats> stats;
     if (options.stats)
@@ -85,8 +101,13 @@ int runDemo(platform::WindowSystem& windowSystem, platform::Counter& counter,
     // Live, --from starts the music there, as sample-exactly as at 0.
     const float from = capture ? 0.0f : static_cast<float>(options.from);
     Timer loadClock(counter);
+    // A capture has no sound device to leave alone: it writes the sound to a file.
+    Music::setMuted(options.mute && !capture);
     window.startMusic(soundtrack, from);
     double musicStarted = loadClock.now();
+    // Asked to end while the soundtrack's box was up: the scenes need not load first.
+    if (platform::terminationRequested())
+        return 0;
 
     float spectrum[512] = {}; // silence until the first fetch writes it
     Texture bottomBar("Data\\bottom.png");

@@ -1,6 +1,7 @@
-// Frame-time figures for --stats: how long loading took, and each slot's
-// frame count, median and 99th percentile. Recording a frame allocates
-// nothing; the figures are worked out at the end.
+// Frame-time figures for --stats: how long loading took, how long until the
+// first picture, and each slot's frame count, median, 99th percentile and
+// worst pass. Recording a frame allocates nothing; the figures are worked out
+// at the end.
 #pragma once
 
 #include <cstdio>
@@ -8,14 +9,18 @@
 
 class FrameStats {
   public:
+    static constexpr unsigned slotLimit = 16; // slots from this on are not kept
+
     // Room for capacity frames; later frames are counted but not timed.
     explicit FrameStats(std::size_t capacity = 1 << 20);
 
     void setLoadingSeconds(double seconds) { loadingSeconds = seconds; }
     void setFirstFrameSeconds(double seconds) { firstFrameSeconds = seconds; }
     void record(unsigned slot, double seconds);
-    // "loading_ms X", "first_frame_ms X" (start-up to the first present), then "slot S frames F
-    // median_ms M p99_ms P" per slot seen.
+    // "loading_ms X", "first_frame_ms X" (start-up to the first present), then
+    // "slot S frames F median_ms M p99_ms P max_ms X scene NAME" per slot seen,
+    // NAME being what the slot shows (SceneTimeline::slotName). Readers may
+    // rely on the fields before "scene" keeping their places.
     void print(std::FILE* out) const;
 
   private:
@@ -25,6 +30,7 @@ class FrameStats {
     };
     std::vector<Frame> frames;
     std::size_t used = 0;
+    std::size_t counted[slotLimit] = {};
     double loadingSeconds = 0;
     double firstFrameSeconds = 0;
 };

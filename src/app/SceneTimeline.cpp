@@ -14,6 +14,10 @@ namespace {
 const float scheduledTimes[SceneTimeline::slotCount + 1] = {7.0f,    0.0f,  7.0f,    7.125f, 23.0f,
                                                             23.125f, 32.0f, 32.125f, 42.25f, 54.5f};
 
+// Slot 1 shows the logo overlay over black; its own scene never renders.
+const char* const slotNames[SceneTimeline::slotCount] = {
+    "logo", "logo", "flash", "wave", "flash", "twirl", "flash", "greetings", "credits"};
+
 } // namespace
 
 SceneTimeline::SceneTimeline() {
@@ -53,6 +57,10 @@ void SceneTimeline::allocate() {
 void SceneTimeline::store(unsigned slot, Scene* scene) {
     scenes[slot] = scene;
     slotTimes[slot] = scheduledTimes[slot];
+}
+
+const char* SceneTimeline::slotName(unsigned slot) {
+    return slot < slotCount ? slotNames[slot] : "none";
 }
 
 bool SlotCursor::advance(float time, const float* slotTimes) {

@@ -28,6 +28,10 @@ struct SceneTimeline {
     SceneTimeline(const SceneTimeline&) = delete;
     SceneTimeline& operator=(const SceneTimeline&) = delete;
 
+    // A short name for what the slot shows ("logo", "flash", "wave", ...),
+    // for reports; "none" for a slot the timeline does not have.
+    static const char* slotName(unsigned slot);
+
   private:
     void allocate();
     void store(unsigned slot, Scene* scene);

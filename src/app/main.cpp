@@ -5,6 +5,7 @@
 #include "platform/MemoryReuse.h"
 #include "platform/Platform.h"
 #include "platform/Terminal.h"
+#include "platform/Termination.h"
 
 #include <cstdio>
 
@@ -20,7 +21,16 @@ int main(int argc, char** argv) {
     case ParseResult::Run:
         break;
     }
-    auto windowSystem = platform::createWindowSystem(options.captureDir ? platform::Video::Offscreen
-                                                                        : platform::Video::Display);
+    const bool live = options.captureDir == nullptr;
+    // Before any thread starts, so that every thread leaves the signals to the watch.
+    if (live)
+        platform::watchTerminationRequests();
+    auto windowSystem =
+        platform::createWindowSystem(live ? platform::Video::Display : platform::Video::Offscreen);
+    char reason[512];
+    if (live && !platform::startOnScreen(*windowSystem, reason, sizeof reason)) {
+        std::fprintf(stderr, "%s\n", reason);
+        return 1;
+    }
     return runDemo(*windowSystem, platform::systemCounter(), options);
 }

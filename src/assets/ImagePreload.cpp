@@ -71,6 +71,11 @@ void ImagePreload::run() {
     progressed.notify_all();
 }
 
+void ImagePreload::waitForAll() {
+    std::unique_lock<std::mutex> lock(mutex);
+    progressed.wait(lock, [&] { return workerEnded; });
+}
+
 ImagePreload::Entry* ImagePreload::takeEntry(std::unique_lock<std::mutex>& lock, const char* path,
                                              bool png) {
     if (!path)

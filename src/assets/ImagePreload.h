@@ -40,6 +40,10 @@ class ImagePreload {
     ImagePreload(const ImagePreload&) = delete;
     ImagePreload& operator=(const ImagePreload&) = delete;
 
+    // Waits until the worker has been through every file (or has ended):
+    // afterwards no take waits, and no file is read any more.
+    void waitForAll();
+
     // The decoded PNG of path, waiting for the worker to reach it. False,
     // with image left as it was, when there is none to hand over.
     bool takePng(const char* path, PngImage& image);

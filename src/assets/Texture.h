@@ -17,6 +17,9 @@
 class Texture {
   public:
     explicit Texture(const char* path);
+    // No picture: name 0 and size 0, for a caller that makes the GL texture
+    // itself and sets textureId.
+    Texture() = default;
     virtual ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;

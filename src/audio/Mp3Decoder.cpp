@@ -43,6 +43,13 @@ Mp3Decoder::~Mp3Decoder() {
     }
 }
 
+std::size_t Mp3Decoder::expectedFrames() {
+    if (!handle)
+        return 0;
+    const off_t frames = mpg123_length(handle);
+    return frames > 0 ? static_cast<std::size_t>(frames) : 0;
+}
+
 std::size_t Mp3Decoder::read(std::int16_t* frames, std::size_t maxFrames) {
     if (!handle)
         return 0;

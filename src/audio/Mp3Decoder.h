@@ -22,6 +22,10 @@ class Mp3Decoder {
     Mp3Decoder& operator=(const Mp3Decoder&) = delete;
 
     bool ok() const { return handle != nullptr; }
+    // The frames the file is expected to hold, from its headers (exact for
+    // files with a LAME/Xing header, else estimated from the file's size);
+    // 0 when unknown. A hint for the buffer, not a promise.
+    std::size_t expectedFrames();
     // Decodes up to maxFrames stereo frames into frames; returns how many.
     // 0 means the end of the audio, or an error that ended decoding.
     std::size_t read(std::int16_t* frames, std::size_t maxFrames);

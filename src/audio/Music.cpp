@@ -1,7 +1,9 @@
-// The music module over our own sound layer: Mp3Decoder decodes the whole
-// file when it is opened (a 75 s soundtrack takes well under 100 ms), a
-// SoundStream plays it through the AudioDevice or against the clock, and
-// SpectrumAnalyser turns the frames being heard into the Spectrum.
+// The music module over our own sound layer: Mp3Decoder decodes the file's
+// first seconds when it is opened and the rest on a thread of its own, far
+// faster than it plays (a 72 s soundtrack takes about 50 ms of one core,
+// spread over a couple of seconds), a SoundStream plays it through the
+// AudioDevice or against the clock as it comes, and SpectrumAnalyser turns
+// the frames being heard into the Spectrum.
 #include "audio/Music.h"
 
 #include "audio/Mp3Decoder.h"
@@ -10,9 +12,15 @@
 #include "platform/MessageBox.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
-#include <vector>
 
 namespace Music {
 
@@ -25,13 +33,48 @@ constexpr char caption[] = "BASS";
 constexpr double bytesPerSecond = 176400.0;
 constexpr std::uint64_t bytesPerFrame = 4;
 constexpr std::uint32_t spectrumBytes = SpectrumAnalyser::bands * sizeof(float);
+// Decoded before playback starts, wherever it starts: the decoder's lead over
+// the device, so that a decoder held back by a busy machine is not caught up.
+constexpr std::size_t leadFrames = 2 * SoundStream::sampleRate;
+// What the decoder does between two reports of progress: about 0.09 s.
+constexpr std::size_t stepFrames = 4096;
+// The most a file's headers may make us set aside at once: 10 minutes. A
+// longer track still decodes whole, its buffer growing as it goes.
+constexpr std::size_t reserveLimit = 600 * SoundStream::sampleRate;
+// The decoder rests this long after each step, so that it takes a few
+// percent of a core while the start-up and the first passes run, and still
+// decodes some 40 times faster than the track plays. Nobody waiting for it
+// is kept waiting: it does not rest then.
+constexpr auto restAfterStep = std::chrono::milliseconds(2);
 
 platform::AudioDevice* chosenDevice = nullptr; // null: the platform's own
 platform::AudioDevice* device = nullptr;       // the one the last init opened or tried
 bool deviceOpen = false;
+bool muted = false;
 std::uint32_t lastHandle = 0;
 SoundStream sound;
 SpectrumAnalyser analyser;
+
+// The decoder of the open track, once its first seconds are decoded.
+struct Decoding {
+    std::unique_ptr<Mp3Decoder> decoder;
+    std::thread worker;
+    std::atomic<bool> stopping{false};
+    std::atomic<int> waiters{0};        // threads waiting for the decoder
+    std::mutex mutex;                   // only for the wake-ups
+    std::condition_variable progressed; // a step done, a waiter come, a stop
+
+    // The program never resets the module: at exit the decoder, done or
+    // not, is stopped and joined here, before the track it writes goes.
+    ~Decoding() {
+        stopping.store(true, std::memory_order_relaxed);
+        { std::lock_guard<std::mutex> lock(mutex); }
+        progressed.notify_all();
+        if (worker.joinable())
+            worker.join();
+    }
+};
+Decoding decoding;
 
 platform::AudioDevice& nextDevice() {
     return chosenDevice ? *chosenDevice : platform::defaultAudioDevice();
@@ -68,10 +111,110 @@ bool startPlayback() {
     return false;
 }
 
+// Decodes up to frameCount more frames into the track; false at the end of
+// the audio (or an error that ended it), with the track finished.
+bool decodeStep(Mp3Decoder& decoder, std::size_t frameCount) {
+    DecodedTrack& track = sound.track();
+    const std::size_t got = decoder.read(track.room(frameCount), frameCount);
+    track.commit(got);
+    if (got == frameCount)
+        return true;
+    track.finish();
+    return false;
+}
+
+void wakeAll() {
+    // Taking the lock between a change and the wake-up means a thread that
+    // waits for the change either sees it or is already waiting to be woken.
+    { std::lock_guard<std::mutex> lock(decoding.mutex); }
+    decoding.progressed.notify_all();
+}
+
+bool stopping() {
+    return decoding.stopping.load(std::memory_order_relaxed);
+}
+
+void restUnlessAwaited() {
+    std::unique_lock<std::mutex> lock(decoding.mutex);
+    decoding.progressed.wait_for(lock, restAfterStep, [] {
+        return stopping() || decoding.waiters.load(std::memory_order_relaxed) > 0;
+    });
+}
+
+void decodeRest() {
+    while (!stopping() && decodeStep(*decoding.decoder, stepFrames)) {
+        wakeAll();
+        restUnlessAwaited();
+    }
+    wakeAll();
+}
+
+// Counts a thread as waiting for the decoder while it lives.
+struct Waiting {
+    Waiting() {
+        decoding.waiters.fetch_add(1, std::memory_order_relaxed);
+        wakeAll();
+    }
+    ~Waiting() { decoding.waiters.fetch_sub(1, std::memory_order_relaxed); }
+};
+
+// Waits until the track holds frame (or has ended); at once when it does.
+void waitForFrame(std::uint64_t frame) {
+    const DecodedTrack& track = sound.track();
+    Waiting waiting;
+    std::unique_lock<std::mutex> lock(decoding.mutex);
+    decoding.progressed.wait(lock, [&] {
+        return track.finished() || track.available() > frame || !decoding.worker.joinable();
+    });
+}
+
+void waitForWholeTrack() {
+    if (!decoding.worker.joinable())
+        return;
+    Waiting waiting;
+    decoding.worker.join();
+}
+
+// Stops the decoder, if one runs, after the step it is on.
+void stopDecoding() {
+    decoding.stopping.store(true, std::memory_order_relaxed);
+    wakeAll();
+    if (decoding.worker.joinable())
+        decoding.worker.join();
+    decoding.stopping.store(false, std::memory_order_relaxed);
+    decoding.decoder.reset();
+}
+
+// The first seconds here, so that playback can start at once; the rest on
+// the worker. False, with nothing decoded, when the file gives no audio.
+bool startDecoding(const char* path) {
+    auto decoder = std::make_unique<Mp3Decoder>(path);
+    if (!decoder->ok())
+        return false;
+    sound.track().reserve(std::min(decoder->expectedFrames(), reserveLimit));
+    bool more = true;
+    for (std::size_t done = 0; more && done < leadFrames; done += stepFrames)
+        more = decodeStep(*decoder, stepFrames);
+    if (sound.track().available() == 0)
+        return false;
+    if (!more)
+        return true;
+    decoding.decoder = std::move(decoder);
+    try {
+        decoding.worker = std::thread(decodeRest);
+    } catch (const std::system_error&) {
+        decodeRest(); // no thread to be had: all of it now
+    }
+    return true;
+}
+
 std::uint32_t analyseAt(std::int64_t frame, float* buffer) {
+    // Count first, then the frames it counts (see DecodedTrack).
+    const std::size_t count = sound.frameCount();
+    const std::int16_t* frames = sound.frames();
     // One window past the end everything is silence; stop counting there.
-    const auto silent = static_cast<std::int64_t>(sound.frameCount()) + SpectrumAnalyser::fftSize;
-    analyser.analyse(sound.frames(), sound.frameCount(), std::min(frame, silent), buffer);
+    const auto silent = static_cast<std::int64_t>(count) + SpectrumAnalyser::fftSize;
+    analyser.analyse(frames, count, std::min(frame, silent), buffer);
     return spectrumBytes;
 }
 
@@ -84,30 +227,38 @@ void init(platform::WindowHandle window) {
         device->close();
     }
     device = &nextDevice();
-    deviceOpen = device->open(sound);
-    if (!deviceOpen)
+    deviceOpen = !muted && device->open(sound);
+    if (!deviceOpen && !muted)
         showBox("BASS error");
+}
+
+void setMuted(bool mute) {
+    muted = mute;
 }
 
 void openStream(const char* path) {
     stopPlayback();
-    std::vector<std::int16_t> decoded;
-    if (!decodeMp3File(path, decoded)) {
+    stopDecoding();
+    sound.unload();
+    if (!startDecoding(path)) {
+        stopDecoding();
         sound.unload();
         stream = 0;
         showBox("BASS error, file not found?");
         return;
     }
-    sound.load(std::move(decoded));
     if (++lastHandle == 0) // 0 means "no stream"
         ++lastHandle;
     stream = lastHandle;
 }
 
 void playFrom(double seconds) {
+    const std::uint64_t frame = bytePosition(seconds) / bytesPerFrame;
+    if (stream != 0)
+        waitForFrame(frame + leadFrames);
     // The position is set before the device starts: a device may pull its
     // first buffer at once, and that buffer must already start at seconds.
-    sound.seek(static_cast<std::int64_t>(bytePosition(seconds) / bytesPerFrame), now());
+    sound.seek(static_cast<std::int64_t>(frame), now());
     if (!startPlayback())
         showBox("BASS error, can not play stream?");
 }
@@ -115,7 +266,9 @@ void playFrom(double seconds) {
 void seek(double seconds) {
     if (stream == 0 || !sound.playing())
         return;
-    sound.seek(static_cast<std::int64_t>(bytePosition(seconds) / bytesPerFrame), now());
+    const std::uint64_t frame = bytePosition(seconds) / bytesPerFrame;
+    waitForFrame(frame + leadFrames);
+    sound.seek(static_cast<std::int64_t>(frame), now());
 }
 
 void pause() {
@@ -130,7 +283,23 @@ bool paused() {
     return sound.paused();
 }
 
+namespace {
+
+// A device that went away while playing: close it and play on silently, so
+// that the spectrum follows the music as it would with no device at all.
+void carryOnWithoutLostDevice() {
+    if (!deviceOpen || !device->lost())
+        return;
+    device->stop();
+    sound.continueOnClock();
+    device->close();
+    deviceOpen = false;
+}
+
+} // namespace
+
 std::uint32_t fetchSpectrum(float* buffer) {
+    carryOnWithoutLostDevice();
     if (stream == 0)
         return 0;
     const std::int64_t heard = sound.heardFrame(now());
@@ -147,10 +316,13 @@ std::uint32_t spectrumAt(double seconds, float* buffer) {
         frame = 0;
     // Far outside the track every window is silence; keep the cast defined.
     frame = std::clamp(frame, -1e15, 1e15);
-    return analyseAt(static_cast<std::int64_t>(frame), buffer);
+    const auto end = static_cast<std::int64_t>(frame);
+    waitForFrame(static_cast<std::uint64_t>(std::max<std::int64_t>(end, 0)));
+    return analyseAt(end, buffer);
 }
 
 Pcm pcm() {
+    waitForWholeTrack();
     return {sound.frames(), sound.frameCount()};
 }
 
@@ -169,6 +341,7 @@ void setAudioDevice(platform::AudioDevice* newDevice) {
 }
 
 void reset() {
+    stopDecoding();
     stopPlayback();
     if (deviceOpen)
         device->close();
@@ -177,6 +350,7 @@ void reset() {
     sound.unload();
     stream = 0;
     owner = nullptr;
+    muted = false;
 }
 
 } // namespace Music

@@ -20,15 +20,25 @@ extern platform::WindowHandle owner;
 // Non-zero while a file is open; 0 after a failed open.
 extern std::uint32_t stream;
 
-// Opens the audio output. Failure: box "BASS error".
+// Opens the audio output. Failure: box "BASS error". Muted, it opens
+// nothing and shows nothing; the track then plays against the clock.
 void init(platform::WindowHandle owner);
 
-// Opens and decodes the MP3 file at path (a "Data\\..." name). Failure (the
-// file is missing, empty or not an MP3): box "BASS error, file not found?".
+// Whether the next init leaves the output alone: the user asked for no sound
+// (--mute), so its absence is no failure. Off at process start and after reset.
+void setMuted(bool muted);
+
+// Opens the MP3 file at path (a "Data\\..." name) and decodes its first
+// seconds; a thread of the module decodes the rest, far faster than it
+// plays, until the end or the next openStream or reset. Failure (the file is
+// missing, empty or not an MP3): box "BASS error, file not found?".
 void openStream(const char* path);
 
 // Starts playback at seconds: the first frame the device is given is the
-// one bytePosition(seconds) names. Failure to start: box
+// one bytePosition(seconds) names. Waits first, if need be, until the
+// decoder is a couple of seconds past that point, so that the sound starts
+// at once (a start far into a long track waits for it to be decoded, about
+// 1 ms per second of track). Failure to start: box
 // "BASS error, can not play stream?"; the position is set all the same.
 void playFrom(double seconds);
 
@@ -36,7 +46,9 @@ void playFrom(double seconds);
 // names, sample-exact; from this call on the spectrum is that of the sound
 // at the new position (on a device, what was already queued still sounds for
 // up to one buffer). Paused, the stream stays paused there. Nothing happens
-// when nothing plays; silent, as the spectrum fetch.
+// when nothing plays; silent, as the spectrum fetch. Like playFrom, it waits
+// for the decoder to pass the new position by a couple of seconds first:
+// only a move far ahead in the first second or two after openStream waits.
 void seek(double seconds);
 
 // Holds the stream at the sound being heard now: the device plays silence
@@ -52,15 +64,19 @@ bool paused();
 // Before playback has started, or with nothing playing, the buffer is left
 // alone and the result is 0; otherwise the result is the bytes written
 // (1024). Past the end of the track the sound heard is silence: zeros.
+// An output that went away while playing is closed here, and the track
+// plays on silently against the clock from the moment last heard.
 // No allocation, no lock; main thread only.
 std::uint32_t fetchSpectrum(float* buffer);
 
 // The same analysis at frame round(seconds * 44100) of the open track, for
-// rendering offline; needs no device. Result as for fetchSpectrum.
+// rendering offline; needs no device. Waits, if need be, for the decoder to
+// reach that frame. Result as for fetchSpectrum.
 std::uint32_t spectrumAt(double seconds, float* buffer);
 
 // The decoded track: 44.1 kHz interleaved stereo signed 16-bit, valid until
-// the next openStream or reset. Empty when no file is open.
+// the next openStream or reset. Waits for the whole track to be decoded.
+// Empty when no file is open.
 struct Pcm {
     const std::int16_t* frames;
     std::size_t frameCount;
@@ -75,8 +91,8 @@ std::uint64_t bytePosition(double seconds);
 // owned; must outlive its use. For tests and capture.
 void setAudioDevice(platform::AudioDevice* device);
 
-// Closes the output and forgets the stream and the owner, as at process
-// start. The demo never calls it; tests and tools do.
+// Stops the decoder, closes the output and forgets the stream and the
+// owner, as at process start. The demo never calls it; tests and tools do.
 void reset();
 
 } // namespace Music

@@ -13,14 +13,20 @@ std::int64_t framesIn(std::int64_t nanoseconds) {
 
 } // namespace
 
-void SoundStream::load(std::vector<std::int16_t> stereoPcm) {
-    pcm = std::move(stereoPcm);
-    stop();
-    anchorFrame = 0;
+void SoundStream::load(const std::vector<std::int16_t>& stereoPcm) {
+    unload();
+    const std::size_t count = stereoPcm.size() / 2;
+    if (count > 0) {
+        std::memcpy(decoded.room(count), stereoPcm.data(), 2 * count * sizeof(std::int16_t));
+        decoded.commit(count);
+    }
+    decoded.finish();
 }
 
 void SoundStream::unload() {
-    load({});
+    stop();
+    decoded.reset();
+    anchorFrame = 0;
 }
 
 void SoundStream::playOnDevice(int latencyFrames) {
@@ -48,6 +54,19 @@ void SoundStream::seek(std::int64_t frame, std::int64_t nowNanoseconds) {
         seekTarget.store(anchorFrame, std::memory_order_relaxed);
         seeksAsked.fetch_add(1, std::memory_order_release);
     }
+}
+
+void SoundStream::continueOnClock() {
+    if (mode != Mode::Device)
+        return;
+    // Nothing pulled since the start or the last seek: the music runs from
+    // there since it was asked for, as the anchor already says.
+    Pull pull{};
+    if (!isPaused && latestPull(pull) && pull.seeks == seeksAsked.load(std::memory_order_relaxed)) {
+        anchorFrame = std::max<std::int64_t>(pull.endFrame - latency, 0);
+        anchorNanoseconds = pull.nanoseconds;
+    }
+    mode = Mode::Clock;
 }
 
 void SoundStream::pause(std::int64_t nowNanoseconds) {
@@ -114,10 +133,12 @@ void SoundStream::render(std::int16_t* out, std::size_t frameCount,
         position = seekTarget.load(std::memory_order_relaxed);
         seeksTaken = asked;
     }
-    const auto total = static_cast<std::int64_t>(this->frameCount());
+    // Count first, then the frames it counts (see DecodedTrack).
+    const auto total = static_cast<std::int64_t>(decoded.available());
+    const std::int16_t* pcm = decoded.frames();
     const std::int64_t available = std::clamp<std::int64_t>(total - position, 0, frameCount);
     if (available > 0)
-        std::memcpy(out, pcm.data() + 2 * position,
+        std::memcpy(out, pcm + 2 * position,
                     static_cast<std::size_t>(available) * 2 * sizeof(std::int16_t));
     std::memset(out + 2 * available, 0,
                 (frameCount - static_cast<std::size_t>(available)) * 2 * sizeof(std::int16_t));
@@ -125,13 +146,15 @@ void SoundStream::render(std::int16_t* out, std::size_t frameCount,
     publishPull({position, callbackNanoseconds, seeksTaken});
 }
 
+// A sequence lock built from acquire and release alone: a reader that takes
+// any value from a publish still under way is bound, by that acquire, to see
+// the odd count stored before it, and tries again.
 void SoundStream::publishPull(Pull pull) {
     const std::uint32_t sequence = pullSequence.load(std::memory_order_relaxed);
     pullSequence.store(sequence + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
-    pullEndFrame.store(pull.endFrame, std::memory_order_relaxed);
-    pullNanoseconds.store(pull.nanoseconds, std::memory_order_relaxed);
-    pullSeeks.store(pull.seeks, std::memory_order_relaxed);
+    pullEndFrame.store(pull.endFrame, std::memory_order_release);
+    pullNanoseconds.store(pull.nanoseconds, std::memory_order_release);
+    pullSeeks.store(pull.seeks, std::memory_order_release);
     pullSequence.store(sequence + 2, std::memory_order_release);
 }
 
@@ -140,10 +163,9 @@ bool SoundStream::latestPull(Pull& pull) const {
         const std::uint32_t before = pullSequence.load(std::memory_order_acquire);
         if (before == 0)
             return false;
-        pull.endFrame = pullEndFrame.load(std::memory_order_relaxed);
-        pull.nanoseconds = pullNanoseconds.load(std::memory_order_relaxed);
-        pull.seeks = pullSeeks.load(std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_acquire);
+        pull.endFrame = pullEndFrame.load(std::memory_order_acquire);
+        pull.nanoseconds = pullNanoseconds.load(std::memory_order_acquire);
+        pull.seeks = pullSeeks.load(std::memory_order_acquire);
         const std::uint32_t after = pullSequence.load(std::memory_order_relaxed);
         if (before == after && (before & 1) == 0)
             return true;

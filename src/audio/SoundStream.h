@@ -1,12 +1,20 @@
-// One decoded track and its playback position: pulled by a sound device on
-// the device's thread, or, with no device, advanced by the clock alone. It
+// One track and its playback position: pulled by a sound device on the
+// device's thread, or, with no device, advanced by the clock alone. It
 // answers the question the spectrum asks: which frame is being heard now.
 //
-// Threads: load, play, seek, stop and heardFrame belong to one control
-// thread; render belongs to the device's thread. They share only atomics,
-// and render never waits for the control thread.
+// The track may still be being decoded while it plays (see DecodedTrack): a
+// frame not decoded yet when the device pulls it sounds as silence and
+// playback keeps time. The owner makes sure decoding runs ahead of where
+// playback starts, or moves to (Music waits for the decoder before a start
+// or a seek far ahead).
+//
+// Threads: load, play, seek, pause, stop and heardFrame belong to one
+// control thread; render belongs to the device's thread; the decoder
+// appends to track() on a thread of its own. They share only atomics, and
+// render never waits for the others.
 #pragma once
 
+#include "audio/DecodedTrack.h"
 #include "platform/AudioDevice.h"
 
 #include <atomic>
@@ -18,13 +26,17 @@ class SoundStream : public platform::AudioSource {
   public:
     static constexpr int sampleRate = platform::AudioDevice::sampleRate;
 
-    // Takes a decoded track, interleaved stereo at 44.1 kHz, and stops
-    // playback. Only while no device pulls from this stream.
-    void load(std::vector<std::int16_t> stereoPcm);
-    // Forgets the track and stops playback. Only while no device pulls.
+    // Takes a whole decoded track, interleaved stereo at 44.1 kHz, and stops
+    // playback. Only while no device pulls and no decoder appends.
+    void load(const std::vector<std::int16_t>& stereoPcm);
+    // Forgets the track and stops playback, ready for a decoder to append
+    // to track(). Only while no device pulls and no decoder appends.
     void unload();
-    const std::int16_t* frames() const { return pcm.data(); }
-    std::size_t frameCount() const { return pcm.size() / 2; }
+    // Where a decoder appends the track, from its first frame.
+    DecodedTrack& track() { return decoded; }
+    // The frames decoded so far: take frameCount first, then frames.
+    const std::int16_t* frames() const { return decoded.frames(); }
+    std::size_t frameCount() const { return decoded.available(); }
 
     // Plays from the current position through a device whose output lags
     // by latencyFrames; call before the device starts pulling.
@@ -37,6 +49,11 @@ class SoundStream : public platform::AudioSource {
     // that pull, and counts on from it afterwards. Paused, the stream stays
     // paused at frame.
     void seek(std::int64_t frame, std::int64_t nowNanoseconds);
+    // From playing on a device to playing silently, once the device has
+    // stopped pulling (it went away): the position runs on with the clock
+    // from where the listener was at the last pull, as if the device had
+    // played on; a pause holds. On the clock or stopped, nothing changes.
+    void continueOnClock();
     // Holds playback at the frame heard at nowNanoseconds: from the next pull
     // on the device is given silence, and heardFrame stays at that frame.
     // The frames already queued still sound. Harmless when stopped or paused.
@@ -54,7 +71,8 @@ class SoundStream : public platform::AudioSource {
     // (stopped, or started on a device that has not pulled yet).
     std::int64_t heardFrame(std::int64_t nowNanoseconds) const;
 
-    // Device thread: the next frames of the track, silence past its end.
+    // Device thread: the next frames of the track; silence past its end and
+    // where the decoder has not been yet.
     void render(std::int16_t* out, std::size_t frameCount,
                 std::int64_t callbackNanoseconds) override;
 
@@ -70,7 +88,7 @@ class SoundStream : public platform::AudioSource {
     bool latestPull(Pull& pull) const;
     std::int64_t heardOnDevice(std::int64_t nowNanoseconds) const;
 
-    std::vector<std::int16_t> pcm;
+    DecodedTrack decoded;
     Mode mode = Mode::Stopped;
     int latency = 0;
     // Clock mode: frame heard at anchorNanoseconds.

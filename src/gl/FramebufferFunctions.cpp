@@ -12,13 +12,36 @@ bool fetch(platform::WindowSystem& system, const char* name, Function& slot) {
     return slot != nullptr;
 }
 
+// A number at the start of text, and where it ends; 0 when there is none.
+int leadingNumber(const char*& text) {
+    int number = 0;
+    for (; *text >= '0' && *text <= '9'; ++text)
+        if (number < 1000)
+            number = number * 10 + (*text - '0');
+    return number;
+}
+
 // The major number at the start of a GL_VERSION string ("4.5 (Compatibility
 // Profile) Mesa ..."); 0 when there is none.
 int majorVersion(const char* version) {
-    int major = 0;
-    for (const char* c = version; *c >= '0' && *c <= '9' && major < 1000; ++c)
-        major = major * 10 + (*c - '0');
-    return major;
+    return leadingNumber(version);
+}
+
+// Whether a GL_VERSION string says major.minor or later.
+bool versionAtLeast(const char* version, int major, int minor) {
+    const int found = leadingNumber(version);
+    if (found != major)
+        return found > major;
+    return *version == '.' && leadingNumber(++version) >= minor;
+}
+
+// Whether name is one of the space-separated names of list.
+bool hasExtension(const char* list, const char* name) {
+    const std::size_t length = std::strlen(name);
+    for (const char* at = list; (at = std::strstr(at, name)) != nullptr; at += length)
+        if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -57,4 +80,18 @@ const char* FramebufferFunctions::fetchAll(platform::WindowSystem& system) {
     if (!fetch(system, "glGetTexLevelParameteriv", glGetTexLevelParameteriv))
         return "glGetTexLevelParameteriv";
     return nullptr;
+}
+
+bool FramebufferFunctions::fetchFences(platform::WindowSystem& system) {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const bool offered = (version && versionAtLeast(version, 3, 2)) ||
+                         (extensions && hasExtension(extensions, "GL_ARB_sync"));
+    if (offered && fetch(system, "glFenceSync", glFenceSync) &&
+        fetch(system, "glWaitSync", glWaitSync) && fetch(system, "glDeleteSync", glDeleteSync))
+        return true;
+    glFenceSync = nullptr;
+    glWaitSync = nullptr;
+    glDeleteSync = nullptr;
+    return false;
 }

@@ -33,6 +33,12 @@ struct FramebufferFunctions {
     PFNGLCHECKFRAMEBUFFERSTATUSPROC glCheckFramebufferStatus = nullptr;
     GetTexLevelParameterivFunction glGetTexLevelParameteriv = nullptr;
 
+    // Fences (GL 3.2, or ARB_sync): how the window's context waits for what
+    // the p-buffer's context drew. All three, or none.
+    PFNGLFENCESYNCPROC glFenceSync = nullptr;
+    PFNGLWAITSYNCPROC glWaitSync = nullptr;
+    PFNGLDELETESYNCPROC glDeleteSync = nullptr;
+
     // Fetches glGetString; false when it cannot be had.
     bool fetchCapabilityQuery(platform::WindowSystem& system);
     // Whether the context renders into textures: GL 3.0 or later, or
@@ -42,4 +48,8 @@ struct FramebufferFunctions {
     // Fetches the route's entry points in order, storing each as it comes.
     // Returns the name of the first that cannot be had, or null when all were.
     const char* fetchAll(platform::WindowSystem& system);
+    // Fetches the fence entry points when the context has them (GL 3.2 or
+    // later, or "GL_ARB_sync" in its extensions). False, with all three
+    // null, when it has not; nothing else depends on them.
+    bool fetchFences(platform::WindowSystem& system);
 };

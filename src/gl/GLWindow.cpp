@@ -197,6 +197,7 @@ bool GLWindow::setUpPbuffer() {
         fail("The width and height of the created p-buffer don't match the requirements!");
         return false;
     }
+    fences = framebuffer.fetchFences(system);
     // pbufferTexture stays bound in the window's context, texturing off.
     return true;
 }
@@ -277,13 +278,27 @@ bool GLWindow::setUpPbufferState(float aspect) {
 }
 
 bool GLWindow::makeWindowCurrent() {
-    glFlush();
-    return system.makeCurrent(hwnd, hglrc);
+    GLsync drawn = nullptr;
+    if (pbufferCurrent && fences)
+        drawn = framebuffer.glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    else if (pbufferCurrent)
+        glFinish();
+    glFlush(); // the fence too: another context can wait only for a flushed fence
+    pbufferCurrent = false;
+    const bool made = system.makeCurrent(hwnd, hglrc);
+    if (drawn && made) {
+        // The GL waits, not the program: later commands of this context
+        // start once the p-buffer's drawing is done.
+        framebuffer.glWaitSync(drawn, 0, GL_TIMEOUT_IGNORED);
+        framebuffer.glDeleteSync(drawn);
+    }
+    return made;
 }
 
 bool GLWindow::makePbufferCurrent() {
     glFlush();
-    return system.makeCurrent(hwnd, pbufferRC);
+    pbufferCurrent = system.makeCurrent(hwnd, pbufferRC);
+    return pbufferCurrent;
 }
 
 void GLWindow::bindPbufferTexture() {

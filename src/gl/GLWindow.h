@@ -36,8 +36,11 @@ class GLWindow {
     // A key message taken is left in pressedKey for the caller.
     bool pumpAndSwap();
 
-    // Each switch flushes the context it leaves first, so that what one
-    // context drew into the shared texture is there when the other reads it.
+    // Each switch flushes the context it leaves first. Leaving the p-buffer's
+    // context, the window's also waits until the p-buffer's drawing is
+    // complete before anything it does later (a fence where the GL has them,
+    // else glFinish on the p-buffer's side): a flush alone does not promise
+    // another context the finished picture, and the inset samples it.
     bool makeWindowCurrent();
     bool makePbufferCurrent();
     // Binds the p-buffer's picture to GL_TEXTURE_2D with 2D texturing on, in
@@ -65,6 +68,8 @@ class GLWindow {
     unsigned int pbufferTexture = 0; // RGBA8 colour
     unsigned int pbufferDepth = 0;   // 16-bit depth renderbuffer
     FramebufferFunctions framebuffer;
+    bool fences = false;         // the GL has them: the p-buffer's drawing is fenced
+    bool pbufferCurrent = false; // makePbufferCurrent was the last switch
 
     // --fit: the picture drawn off-screen and scaled when presented.
     bool fitDesktop = false;

@@ -44,6 +44,11 @@ class AudioDevice {
     // The monotonic clock that render's readings come from; works whether
     // or not the device is open.
     virtual std::int64_t nowNanoseconds() const = 0;
+    // True once an open output has gone away under the program (headphones
+    // unplugged, a USB card removed): it pulls no more frames. The owner
+    // may then stop and close it and carry on without it. Polled from the
+    // control thread; a device that cannot tell always says false.
+    virtual bool lost() const { return false; }
 };
 
 // The platform's own sound output (SDL audio; waveOut on Windows), one per

@@ -10,8 +10,31 @@
 // settings.
 #pragma once
 
+#include <cstddef>
+#include <thread>
+
 namespace platform {
 
 void keepFreedMemory();
+
+// Heap pages touched ahead of need: a block of the calling thread's heap,
+// touched page by page on a thread of its own while the caller goes on, and
+// freed (so kept, after keepFreedMemory) when the object goes, for later
+// allocations of that thread to reuse. The start-up touches the pages its
+// uploads will take while the window is being set up, so that the loading
+// time does not pay for their first touch. No thread to be had: the pages
+// are touched in the constructor.
+class TouchedHeap {
+  public:
+    explicit TouchedHeap(std::size_t bytes);
+    ~TouchedHeap();
+    TouchedHeap(const TouchedHeap&) = delete;
+    TouchedHeap& operator=(const TouchedHeap&) = delete;
+
+  private:
+    char* block = nullptr;
+    std::size_t size = 0;
+    std::thread toucher;
+};
 
 } // namespace platform

@@ -5,6 +5,7 @@
 
 #include "platform/WindowSystem.h"
 
+#include <cstddef>
 #include <memory>
 
 namespace platform {
@@ -16,5 +17,10 @@ enum class Video {
 
 // This platform's window system (SDL on Linux, Win32 on Windows). Never null.
 std::unique_ptr<WindowSystem> createWindowSystem(Video video);
+
+// For a live run, on a window system made by createWindowSystem(Video::Display):
+// whether its windows will be on a screen a person sees. False when no such
+// screen can be reached; reason then holds one line for the user.
+bool startOnScreen(WindowSystem& system, char* reason, std::size_t size);
 
 } // namespace platform

@@ -4,27 +4,49 @@
 set -euo pipefail
 
 DEMO=${1:?usage: $0 path/to/palovire}
-# A folder of the caller's (E2E_ARTIFACTS) stays; one made here goes at the end.
-ARTIFACTS=${E2E_ARTIFACTS:-$(mktemp -d /tmp/palovire-e2e.XXXXXX)}
-own_artifacts=$([[ -z ${E2E_ARTIFACTS:-} ]] && echo true || echo false)
+# Everything a test makes goes into ARTIFACTS, removed when the test ends
+# however it ends; E2E_ARTIFACTS names a folder of your own to keep instead.
+# The folder's name carries the suite run's tag (see run_tag.sh), so that the
+# suite can tell what its own run left behind.
+if [[ -n ${E2E_ARTIFACTS:-} ]]; then
+  ARTIFACTS=$E2E_ARTIFACTS
+  mkdir -p "$ARTIFACTS"
+  keepArtifacts=true
+else
+  runTag=$(cat "${PALOVIRE_E2E_RUN_FILE:-/nonexistent}" 2>/dev/null || echo by-hand)
+  ARTIFACTS=$(mktemp -d "/tmp/palovire-e2e.$runTag.XXXXXX")
+  keepArtifacts=false
+fi
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 pids=()
 
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  # What does not end within 5 s is ended without asking.
+  for _ in $(seq 50); do
+    [[ -z $(jobs -pr) ]] && break
+    sleep 0.1
+  done
+  for pid in $(jobs -pr); do kill -KILL "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
-  if [[ $own_artifacts == true ]]; then rm -rf "$ARTIFACTS"; fi
+  [[ $keepArtifacts == true ]] || rm -rf "$ARTIFACTS"
 }
 trap cleanup EXIT
+# Interrupted (Ctrl-C, ctest's timeout): end through the EXIT trap too.
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 note() { echo "$*" >&2; }
 
 # start_screen WIDTHxHEIGHT: an Xvfb of that size on a display it picks itself.
+# -noreset: by default the server resets whenever its last client leaves, and
+# refuses connections while it does; the readiness check below is such a
+# client, so the demo started right after it could find no display at all.
 start_screen() {
   local size=$1 numberFile
-  numberFile=$ARTIFACTS/display-number
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
+  numberFile=$(mktemp "$ARTIFACTS/display.XXXXXX")
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$numberFile" >/dev/null 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do
     if [[ -s $numberFile ]]; then
@@ -54,6 +76,7 @@ start_demo() {
   DEMO_LOG=$ARTIFACTS/demo.log
   "$DEMO" "$@" >"$DEMO_LOG" 2>&1 &
   DEMO_PID=$!
+  pids+=("$DEMO_PID")
   DEMO_STARTED=$(date +%s.%N)
 }
 

@@ -10,7 +10,8 @@ wait_exit 120
 note "exit $DEMO_EXIT after ${DEMO_SECONDS}s"; cat "$DEMO_LOG" >&2
 [[ $DEMO_EXIT -eq 0 ]] || fail "exit code $DEMO_EXIT"
 less_than "$DEMO_SECONDS" 54.5 && fail "ended after ${DEMO_SECONDS}s"
-grep -q '^slot 8 frames' "$DEMO_LOG" || fail "the credits slot was never reached"
+grep -Eq '^slot 8 frames [0-9]+ median_ms [0-9.]+ p99_ms [0-9.]+ max_ms [0-9.]+ scene credits$' "$DEMO_LOG" \
+  || fail "the credits slot was never reached, or its --stats line is not whole"
 [[ -f Data/foo.log ]] || fail "no sync log"
 [[ -s Data/foo.log ]] && fail "the sync log is not empty: $(head -3 Data/foo.log)"
 true

@@ -13,6 +13,7 @@ class FakeAudioDevice : public platform::AudioDevice {
   public:
     bool failOpen = false;
     bool failStart = false;
+    bool gone = false; // lost() answers this: the output went away
     int latency = 1024;
     // Frames pulled inside start, as a real device's thread may do at once.
     std::size_t pullOnStart = 0;
@@ -43,6 +44,7 @@ class FakeAudioDevice : public platform::AudioDevice {
     }
     int latencyFrames() const override { return latency; }
     std::int64_t nowNanoseconds() const override { return clockNanoseconds; }
+    bool lost() const override { return gone && source != nullptr; }
 
     bool isOpen() const { return source != nullptr; }
     bool isStarted() const { return started; }

@@ -90,6 +90,22 @@ void APIENTRY fakeBlitFramebuffer(GLint, GLint, GLint, GLint, GLint x0, GLint y0
     }
 }
 
+int fenceObject;
+
+GLsync APIENTRY fakeFenceSync(GLenum, GLbitfield) {
+    record("glFenceSync");
+    return reinterpret_cast<GLsync>(&fenceObject);
+}
+
+void APIENTRY fakeWaitSync(GLsync sync, GLbitfield, GLuint64) {
+    record(sync == reinterpret_cast<GLsync>(&fenceObject) ? "glWaitSync" : "glWaitSync(unknown)");
+}
+
+void APIENTRY fakeDeleteSync(GLsync sync) {
+    record(sync == reinterpret_cast<GLsync>(&fenceObject) ? "glDeleteSync"
+                                                          : "glDeleteSync(unknown)");
+}
+
 struct FakeEntry {
     const char* name;
     void* address;
@@ -108,6 +124,9 @@ void* address(const char* name) {
         {"glFramebufferRenderbuffer", reinterpret_cast<void*>(fakeFramebufferRenderbuffer)},
         {"glCheckFramebufferStatus", reinterpret_cast<void*>(fakeCheckFramebufferStatus)},
         {"glGetTexLevelParameteriv", reinterpret_cast<void*>(fakeGetTexLevelParameteriv)},
+        {"glFenceSync", reinterpret_cast<void*>(fakeFenceSync)},
+        {"glWaitSync", reinterpret_cast<void*>(fakeWaitSync)},
+        {"glDeleteSync", reinterpret_cast<void*>(fakeDeleteSync)},
         {"glBlitFramebuffer", reinterpret_cast<void*>(fakeBlitFramebuffer)},
     };
     for (const FakeEntry& entry : entries)

@@ -29,7 +29,11 @@ const Calls fullscreenSteps = {
     "getProcAddress glBindRenderbuffer", "getProcAddress glRenderbufferStorage",
     "getProcAddress glFramebufferRenderbuffer", "getProcAddress glCheckFramebufferStatus",
     "getProcAddress glGetTexLevelParameteriv", "createSharedContext", "makeCurrent(shared)",
-    "makeCurrent", "makeCurrent(shared)", "makeCurrent"};
+    "makeCurrent",
+    // fences, where the GL has them
+    "getProcAddress glFenceSync", "getProcAddress glWaitSync", "getProcAddress glDeleteSync",
+    // the p-buffer context's state
+    "makeCurrent(shared)", "makeCurrent"};
 
 // The steps up to and including the given occurrence of one of them.
 Calls stepsUpTo(const std::string& last, int occurrence = 1) {
@@ -305,4 +309,47 @@ TEST(GLWindow, OtherKeysAndPaintRequestsDoNotQuit) {
     for (int pass = 0; pass < 4; ++pass)
         EXPECT_TRUE(window.pumpAndSwap());
     EXPECT_EQ(system.count("postQuit"), 0);
+}
+
+// The inset samples what the p-buffer's context drew: the window's context
+// waits for a fence set after that drawing, or the drawing is finished
+// before the switch where the GL has no fences.
+TEST(GLWindow, LeavingThePbufferFencesItsDrawingForTheWindowsContext) {
+    struct Case {
+        const char* version;
+        const char* extensions;
+        const char* missing; // an entry point not to be had
+        bool fenced;
+    };
+    const Case cases[] = {
+        {"4.5 (Compatibility Profile) Mesa", "", nullptr, true},
+        {"3.2 Mesa", "", nullptr, true},
+        {"3.10 Mesa", "", nullptr, true},
+        {"3.1 Mesa", "GL_ARB_framebuffer_object GL_ARB_sync", nullptr, true},
+        {"3.1 Mesa", "GL_ARB_framebuffer_object", nullptr, false},
+        {"3.1 Mesa", "GL_ARB_framebuffer_object GL_ARB_sync_more", nullptr, false},
+        {"4.5 Mesa", "", "getProcAddress glWaitSync", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.version) + " / " + c.extensions);
+        FakeWindowSystem system;
+        system.glVersion = c.version;
+        system.glExtensions = c.extensions;
+        if (c.missing)
+            system.failing = c.missing;
+        RecordingMessageBoxes boxes;
+        GLWindow window(system, 800, 600, 32, false, "Palovire Demo");
+        ASSERT_TRUE(window.ready) << "fences are never required";
+        EXPECT_EQ(window.fences, c.fenced);
+        system.glCalls.clear();
+
+        // A pass: the p-buffer's drawing, then the window's.
+        window.makePbufferCurrent();
+        window.makeWindowCurrent();
+        // Switching back again with nothing drawn in between needs no fence.
+        window.makeWindowCurrent();
+        const Calls fenced = {"glFenceSync@shared", "glWaitSync@window", "glDeleteSync@window"};
+        EXPECT_EQ(system.glCalls, c.fenced ? fenced : Calls{});
+        EXPECT_EQ(system.current, "window");
+    }
 }

@@ -5,6 +5,7 @@
 #include "TestPaths.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -132,4 +133,21 @@ TEST(ImagePreload, StopsAndFreesEverythingWhenDestroyedEarly) {
         }
     }
     EXPECT_EQ(activeImagePreload(), nullptr);
+}
+
+TEST(ImagePreload, AfterWaitingForAllNoFileIsReadAgain) {
+    RecordingMessageBoxes boxes;
+    const std::string dir = scratchDir("preload-wait");
+    const std::string png = dir + "/Logo.png", jpeg = dir + "/green.jpg";
+    std::filesystem::copy_file(shipped("Logo.png"), png);
+    std::filesystem::copy_file(shipped("green.jpg"), jpeg);
+    const char* paths[] = {png.c_str(), jpeg.c_str()};
+    ImagePreload preload(paths, 2);
+    preload.waitForAll();
+    std::filesystem::remove(png);
+    std::filesystem::remove(jpeg);
+    PngImage taken;
+    EXPECT_TRUE(preload.takePng(png.c_str(), taken));
+    EXPECT_NE(preload.takeJpeg(jpeg.c_str()), nullptr);
+    EXPECT_TRUE(boxes.boxes.empty());
 }

@@ -1,3 +1,4 @@
+#include "audio/Mp3Decoder.h"
 #include "audio/Music.h"
 #include "audio/SpectrumAnalyser.h"
 
@@ -262,6 +263,23 @@ TEST_F(MusicTest, WithoutADeviceTheTrackPlaysAgainstTheClock) {
     expectSameSpectrum(late, expectedAt(66150), "from 1.5 s");
 }
 
+TEST_F(MusicTest, MutedTheDeviceIsNeverOpenedNoBoxIsShownAndTheSpectrumFollowsTheClock) {
+    Music::setMuted(true);
+    startMusic(track, 0.0);
+    EXPECT_TRUE(device.calls.empty()) << "first call: " << device.calls.front();
+    EXPECT_TRUE(boxes.boxes.empty());
+    Spectrum s;
+    device.advanceSeconds(1.25);
+    EXPECT_EQ(fetch(s), 1024u);
+    expectSameSpectrum(s, expectedAt(55125), "1.25 s");
+
+    // Muting lasts until reset; the next run opens its device again.
+    Music::reset();
+    Music::setAudioDevice(&device);
+    startMusic(track, 0.0);
+    EXPECT_TRUE(device.isStarted());
+}
+
 TEST_F(MusicTest, SpectrumAtAnalysesAnyMomentWithoutADevice) {
     Spectrum s;
     EXPECT_EQ(Music::spectrumAt(0.5, s.values), 0u) << "no track open";
@@ -298,6 +316,120 @@ TEST_F(MusicTest, AFailedOpenForgetsTheEarlierTrack) {
     Spectrum s;
     EXPECT_EQ(fetch(s), 0u);
     EXPECT_TRUE(s.untouched());
+}
+
+// The soundtrack is longer than what is decoded before it starts: the rest
+// comes while it plays, and nothing of it differs from decoding it whole.
+TEST_F(MusicTest, ALongTrackPlaysWhileItIsDecodedAndEndsUpTheSameAsDecodedWhole) {
+    const std::string soundtrack = sourceDir() + "/Data/happyhc.mp3";
+    std::vector<std::int16_t> whole;
+    ASSERT_TRUE(decodeMp3File(soundtrack.c_str(), whole));
+    const std::int64_t wholeFrames = static_cast<std::int64_t>(whole.size() / 2);
+    ASSERT_GT(wholeFrames, 30 * 44100);
+    SpectrumAnalyser analyser;
+    auto wholeSpectrumAt = [&](std::int64_t frame) {
+        Spectrum s;
+        analyser.analyse(whole.data(), whole.size() / 2, frame, s.values);
+        return s;
+    };
+
+    device.failOpen = true; // on the clock, so that the test says what is heard when
+    startMusic(soundtrack, 0.0);
+    // Playing already, whether or not the decoder has got far.
+    struct Moment {
+        double seconds; // since the start
+        std::int64_t frame;
+    };
+    for (const Moment& m : {Moment{0.5, 22050}, Moment{1.5, 66150}}) {
+        device.clockNanoseconds = 1000000000 + static_cast<std::int64_t>(m.seconds * 1e9);
+        Spectrum s;
+        EXPECT_EQ(fetch(s), 1024u);
+        expectSameSpectrum(s, wholeSpectrumAt(m.frame), "early");
+    }
+
+    const Music::Pcm pcm = Music::pcm(); // waits for the decoder
+    ASSERT_EQ(static_cast<std::int64_t>(pcm.frameCount), wholeFrames);
+    EXPECT_TRUE(std::equal(whole.begin(), whole.end(), pcm.frames));
+    for (double seconds : {12.0, 40.0, 71.9}) {
+        Spectrum at;
+        Music::spectrumAt(seconds, at.values);
+        expectSameSpectrum(at, wholeSpectrumAt(std::llround(seconds * 44100)), "spectrumAt");
+    }
+}
+
+TEST_F(MusicTest, PlaybackFarIntoALongTrackStartsSampleExactOnceDecodedThere) {
+    const std::string soundtrack = sourceDir() + "/Data/happyhc.mp3";
+    std::vector<std::int16_t> whole;
+    ASSERT_TRUE(decodeMp3File(soundtrack.c_str(), whole));
+    for (double seconds : {30.0, 70.0}) {
+        Music::reset();
+        startMusic(soundtrack, seconds);
+        const std::size_t first = static_cast<std::size_t>(seconds * 44100);
+        const std::vector<std::int16_t> out = device.pull(4096);
+        ASSERT_TRUE(std::equal(out.begin(), out.end(), whole.begin() + 2 * first)) << seconds;
+    }
+}
+
+// Opening again while the decoder is still busy with the earlier file stops
+// it; the new track is the only one heard.
+TEST_F(MusicTest, OpeningAnotherTrackStopsTheDecoderOfTheFirst) {
+    startMusic(sourceDir() + "/Data/happyhc.mp3", 0.0);
+    startMusic(track, 0.0);
+    const Music::Pcm pcm = Music::pcm();
+    ASSERT_EQ(pcm.frameCount, std::size_t(toneChangeFrames));
+    std::vector<std::int16_t> whole;
+    ASSERT_TRUE(decodeMp3File(track.c_str(), whole));
+    EXPECT_TRUE(std::equal(whole.begin(), whole.end(), pcm.frames));
+}
+
+// Headphones unplugged: the device stops pulling and says it is lost. The
+// music plays on silently from what was heard last, and the spectrum keeps
+// following it as it does with no device at all. Each case is heard across
+// the tone change when the device goes, where every frame shows.
+TEST_F(MusicTest, WhenTheDeviceGoesAwayTheMusicPlaysOnAgainstTheClock) {
+    struct Case {
+        const char* what;
+        double startSeconds; // playFrom's start
+        int pulls;           // of 1024 frames, one every 1024 frames of time
+        double waitSeconds;  // from the last pull (or the start) to the fetch
+    };
+    const Case cases[] = {
+        {"after some pulls", 0.0, 42, 0.053},
+        {"before the first pull", 0.0, 0, 1.005},
+        {"before the first pull after a late start", 0.99, 0, 0.015},
+    };
+    auto framesIn = [](std::int64_t nanoseconds) {
+        return static_cast<std::int64_t>(static_cast<double>(nanoseconds) * 44100 / 1e9);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Music::reset();
+        device = FakeAudioDevice();
+        device.latency = 1024;
+        startMusic(track, c.startSeconds);
+        std::int64_t heardBase = static_cast<std::int64_t>(Music::bytePosition(c.startSeconds) / 4);
+        std::int64_t since = device.clockNanoseconds;
+        for (int i = 0; i < c.pulls; ++i) {
+            if (i > 0)
+                device.advanceFrames(1024);
+            since = device.clockNanoseconds;
+            device.pull(1024);
+            heardBase = (i + 1) * 1024 - 1024; // the listener is a latency behind
+        }
+        device.advanceSeconds(c.waitSeconds);
+        device.gone = true;
+        Spectrum s;
+        EXPECT_EQ(fetch(s), 1024u);
+        EXPECT_FALSE(device.isOpen()) << "a lost device is closed";
+        EXPECT_TRUE(boxes.boxes.empty()) << "and nothing is said";
+        const std::int64_t heard = heardBase + framesIn(device.clockNanoseconds - since);
+        ASSERT_GT(heard, toneChangeFrame);
+        ASSERT_LT(heard, toneChangeFrame + 512);
+        expectSameSpectrum(s, expectedAt(heard), "at the loss");
+        device.advanceSeconds(0.25);
+        fetch(s);
+        expectSameSpectrum(s, expectedAt(heard + 11025), "a quarter second on");
+    }
 }
 
 TEST_F(MusicTest, ASeekMovesTheSoundAndTheSpectrumToTheNewSample) {

@@ -2,10 +2,12 @@
 // sound card: "disk" writes what the device is given to a file, "dummy"
 // consumes it in real time, and an unknown driver is a machine without sound.
 #include "audio/Music.h"
+#include "platform/sdl/SdlAudioDevice.h"
 
 #include "AudioFixtures.h"
 #include "RecordingMessageBoxes.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -58,7 +61,8 @@ std::vector<std::int16_t> readSamples(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::vector<std::int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    if (!samples.empty()) // an empty vector's data() may be null, even for no bytes
+        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     return samples;
 }
 
@@ -95,8 +99,17 @@ TEST(MusicOnSdl, TheDeviceIsGivenExactlyTheDecodedSamples) {
     const Music::Pcm pcm{track.data(), track.size() / 2};
     ASSERT_EQ(pcm.frameCount, std::size_t(toneChangeFrames));
 
-    // Wait until the whole track and a few buffers after it are on disk.
+    // Wait until the whole track and a few buffers after it are on disk. The
+    // file is read only once it can hold that much: the driver fills it
+    // faster than a reader slowed down by a sanitizer could read it again
+    // and again.
     const Clock::time_point start = Clock::now();
+    const std::uintmax_t enough = 4 * (pcm.frameCount + 16 * 1024);
+    std::error_code sizeUnknown;
+    while (std::filesystem::file_size(output, sizeUnknown) < enough || sizeUnknown) {
+        ASSERT_LT(secondsSince(start), 30.0) << "the disk driver stopped writing";
+        pause(5);
+    }
     for (;;) {
         const std::vector<std::int16_t> written = readSamples(output);
         const std::int64_t at = trackStart(written, pcm);
@@ -178,4 +191,46 @@ TEST(MusicOnSdl, WithoutASoundDeviceOnlyInitFailsAndTheTrackPlaysOnTheClock) {
         Music::fetchSpectrum(spectrum);
     }
     EXPECT_GT(spectrum[toneChangeNewBin], 0.2f) << "the clock did not move the track on";
+}
+
+// SDL tells of an unplugged output with SDL_AUDIODEVICEREMOVED and stops
+// calling back; the demo plays on silently and the spectrum goes on with the
+// music. The event is pushed here as SDL pushes it.
+TEST(MusicOnSdl, ADeviceSdlReportsRemovedIsClosedAndTheTrackPlaysOnTheClock) {
+    platform::SdlAudioDevice device; // outlives the module's reset at the end
+    SdlAudio audio("dummy");
+    Music::setAudioDevice(&device);
+    RecordingMessageBoxes boxes;
+    Music::init(nullptr);
+    Music::openStream(audioFixture("tone_change.mp3").c_str());
+    Music::playFrom(0.5);
+    ASSERT_TRUE(boxes.boxes.empty());
+    ASSERT_NE(device.id(), 0u);
+    const Clock::time_point start = Clock::now();
+    float spectrum[512] = {};
+    while (Music::fetchSpectrum(spectrum) == 0 && secondsSince(start) < 5.0)
+        pause(5); // until the device has pulled
+
+    auto removal = [](std::uint32_t which, int capture) {
+        SDL_Event event{};
+        event.type = SDL_AUDIODEVICEREMOVED;
+        event.adevice.which = which;
+        event.adevice.iscapture = static_cast<Uint8>(capture);
+        SDL_PushEvent(&event);
+    };
+    removal(device.id() + 1, 0); // another output
+    removal(device.id(), 1);     // a recording device of the same number
+    EXPECT_FALSE(device.lost());
+    removal(device.id(), 0);
+    EXPECT_TRUE(device.lost());
+
+    Music::fetchSpectrum(spectrum);
+    EXPECT_EQ(device.id(), 0u) << "the lost device is closed";
+    EXPECT_TRUE(boxes.boxes.empty());
+    // The tone changes 0.5 s after the start: the clock carries the track there.
+    while (spectrum[toneChangeNewBin] < 0.2f && secondsSince(start) < 10.0) {
+        pause(10);
+        ASSERT_EQ(Music::fetchSpectrum(spectrum), 1024u);
+    }
+    EXPECT_GT(spectrum[toneChangeNewBin], 0.2f) << "the music stopped with the device";
 }

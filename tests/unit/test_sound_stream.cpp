@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -117,6 +118,26 @@ TEST(SoundStream, OnTheClockThePositionRunsFromTheLastSeek) {
     EXPECT_EQ(stream.heardFrame(t0 + 2 * second), 66150 + 44100);
     // Past the end of the track it keeps counting: the listener hears silence.
     EXPECT_EQ(stream.heardFrame(t0 + 101 * second), 66150 + 100 * 44100);
+}
+
+TEST(SoundStream, FramesNotDecodedYetSoundAsSilenceAndPlaybackKeepsTime) {
+    SoundStream stream;
+    DecodedTrack& track = stream.track();
+    const std::vector<std::int16_t> numbered = numberedFrames(1000);
+    std::copy(numbered.begin(), numbered.begin() + 2 * 300, track.room(300));
+    track.commit(300);
+    stream.playOnDevice(0);
+    stream.seek(290, 0);
+    // Frames 290 to 299 are there, 300 to 309 not yet.
+    std::vector<std::int16_t> out = pull(stream, 20, 0);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(out[2 * i], i < 10 ? 290 + i : 0) << i;
+    // The decoder catches up; playback went on to frame 310 meanwhile.
+    std::copy(numbered.begin() + 2 * 300, numbered.end(), track.room(700));
+    track.commit(700);
+    out = pull(stream, 4, 0);
+    EXPECT_EQ(out[0], 310);
+    EXPECT_EQ(out[1], -310);
 }
 
 TEST(SoundStream, OnADeviceASeekIsHeardAtOnceAndCountsOnFromItsPull) {

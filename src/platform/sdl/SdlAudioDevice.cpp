@@ -15,6 +15,23 @@
 
 namespace platform {
 
+// Marks the device lost when SDL says it went away; runs on the thread that
+// pushes the event.
+int watchAudioRemoval(void* self, void* event) {
+    auto* device = static_cast<SdlAudioDevice*>(self);
+    const auto* sdlEvent = static_cast<SDL_Event*>(event);
+    if (sdlEvent->type == SDL_AUDIODEVICEREMOVED && sdlEvent->adevice.iscapture == 0 &&
+        sdlEvent->adevice.which == device->deviceId)
+        device->removed.store(true, std::memory_order_relaxed);
+    return 1;
+}
+
+namespace {
+int SDLCALL removalWatcher(void* self, SDL_Event* event) {
+    return watchAudioRemoval(self, event);
+}
+} // namespace
+
 SdlAudioDevice::~SdlAudioDevice() {
     close();
 }
@@ -39,6 +56,9 @@ bool SdlAudioDevice::open(AudioSource& newSource) {
     }
     source = &newSource;
     latency = obtained.samples;
+    removed.store(false, std::memory_order_relaxed);
+    // The audio subsystem brings SDL's events with it.
+    SDL_AddEventWatch(removalWatcher, this);
     return true;
 }
 
@@ -46,23 +66,37 @@ bool SdlAudioDevice::start() {
     if (deviceId == 0)
         return false;
     SDL_PauseAudioDevice(deviceId, 0);
-    return SDL_GetAudioDeviceStatus(deviceId) == SDL_AUDIO_PLAYING;
+    started = SDL_GetAudioDeviceStatus(deviceId) == SDL_AUDIO_PLAYING;
+    return started;
 }
 
 void SdlAudioDevice::stop() {
     // SDL pauses under the device lock, so no callback is running afterwards.
     if (deviceId != 0)
         SDL_PauseAudioDevice(deviceId, 1);
+    started = false;
 }
 
 void SdlAudioDevice::close() {
     if (deviceId == 0)
         return;
+    SDL_DelEventWatch(removalWatcher, this);
     SDL_CloseAudioDevice(deviceId);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     deviceId = 0;
     source = nullptr;
     latency = 0;
+    started = false;
+    removed.store(false, std::memory_order_relaxed);
+}
+
+// SDL stops a device it finds disconnected: a started one that no longer
+// plays is gone even if the removal event was not seen.
+bool SdlAudioDevice::lost() const {
+    if (deviceId == 0)
+        return false;
+    return removed.load(std::memory_order_relaxed) ||
+           (started && SDL_GetAudioDeviceStatus(deviceId) == SDL_AUDIO_STOPPED);
 }
 
 std::int64_t SdlAudioDevice::nowNanoseconds() const {

@@ -6,10 +6,13 @@
 // callback. SDL chooses the driver (SDL_AUDIODRIVER: "dummy" plays nothing
 // in real time, "disk" writes the samples to SDL_DISKAUDIOFILE). The latency
 // reported is SDL's buffer; what a backend holds beyond it is not known.
+// A device SDL reports removed (SDL_AUDIODEVICEREMOVED, or a started device
+// that SDL has stopped) is lost.
 #pragma once
 
 #include "platform/AudioDevice.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace platform {
@@ -30,13 +33,21 @@ class SdlAudioDevice : public AudioDevice {
     void close() override;
     int latencyFrames() const override { return latency; }
     std::int64_t nowNanoseconds() const override;
+    bool lost() const override;
+    // SDL's id of the open device; 0 while closed.
+    std::uint32_t id() const { return deviceId; }
 
   private:
     static void callback(void* self, std::uint8_t* stream, int length);
 
+    friend int watchAudioRemoval(void* self, void* event);
+
     AudioSource* source = nullptr;
     std::uint32_t deviceId = 0;
     int latency = 0;
+    bool started = false;
+    std::atomic<bool> removed{
+        false}; // set by SDL's event watch, on whichever thread SDL pushes from
 };
 
 } // namespace platform

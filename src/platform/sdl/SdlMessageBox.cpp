@@ -1,5 +1,5 @@
 // Message boxes on SDL, with standard error as the fallback when SDL cannot
-// show a box (no display).
+// show a box (no display), and once the program has been asked to end.
 //
 // PLATFORM
 //   Linux with SDL2's video drivers (X11 tested, under Xvfb).
@@ -13,6 +13,8 @@
 // DEPENDENCIES
 //   SDL2 (SDL_ShowSimpleMessageBox).
 #include "platform/MessageBox.h"
+
+#include "platform/Termination.h"
 
 #include <SDL2/SDL.h>
 #include <cstdio>
@@ -41,8 +43,16 @@ void showMessageBox(WindowHandle owner, const char* text, const char* caption, M
     Uint32 flags =
         icon == MessageIcon::Exclamation ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
     auto* window = reinterpret_cast<SDL_Window*>(owner);
-    if (SDL_ShowSimpleMessageBox(flags, caption, text, window) != 0)
-        standardErrorSink.show(owner, text, caption, icon);
+    // Asked first, so that a request arriving from now on ends the box.
+    beginModalWait();
+    const bool ending = terminationRequested();
+    const bool shown = !ending && SDL_ShowSimpleMessageBox(flags, caption, text, window) == 0;
+    endModalWait();
+    if (shown)
+        return;
+    standardErrorSink.show(owner, text, caption, icon);
+    if (!ending && !terminationRequested())
+        std::fprintf(stderr, "palovire: (no message box could be shown: %s)\n", SDL_GetError());
 }
 
 void setMessageBoxSink(MessageBoxSink* sink) {

@@ -17,4 +17,8 @@ std::unique_ptr<WindowSystem> createWindowSystem(Video video) {
     return std::make_unique<SdlWindowSystem>(video);
 }
 
+bool startOnScreen(WindowSystem& system, char* reason, std::size_t size) {
+    return static_cast<SdlWindowSystem&>(system).startOnScreen(reason, size);
+}
+
 } // namespace platform

@@ -15,7 +15,12 @@
 //   SDL2 (video, events, keyboard, GL contexts).
 #include "platform/sdl/SdlWindowSystem.h"
 
+#include "platform/Termination.h"
+
 #include <SDL2/SDL.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -30,6 +35,39 @@ int modeBits(Uint32 format) {
     // means the same mode.
     int bytes = SDL_BYTESPERPIXEL(format);
     return bytes == 4 ? 32 : static_cast<int>(SDL_BITSPERPIXEL(format));
+}
+
+// SDL's drivers that draw into memory only, with nothing on any screen.
+bool drawsNowhere(const char* driver) {
+    return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "evdev") == 0 ||
+           std::strncmp(driver, "dummy", 5) == 0;
+}
+
+// "DISPLAY=:77", or "DISPLAY is not set".
+void describeVariable(const char* name, char* text, std::size_t size) {
+    const char* value = std::getenv(name);
+    if (value && *value)
+        std::snprintf(text, size, "%s=%s", name, value);
+    else
+        std::snprintf(text, size, "%s is not set", name);
+}
+
+void describeNoScreen(char* reason, std::size_t size) {
+    char tried[400];
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen && *chosen && drawsNowhere(chosen)) {
+        std::snprintf(tried, sizeof tried, "SDL_VIDEODRIVER=%s shows nothing on a screen", chosen);
+    } else {
+        char x11[120];
+        char wayland[120];
+        describeVariable("DISPLAY", x11, sizeof x11);
+        describeVariable("WAYLAND_DISPLAY", wayland, sizeof wayland);
+        std::snprintf(tried, sizeof tried, "no display could be opened (%s, %s%s%s)", x11, wayland,
+                      chosen && *chosen ? ", SDL_VIDEODRIVER=" : "", chosen ? chosen : "");
+    }
+    std::snprintf(reason, size,
+                  "palovire: %s; playing needs one, --capture DIR renders the demo without one",
+                  tried);
 }
 
 } // namespace
@@ -55,6 +93,43 @@ SdlWindowSystem::~SdlWindowSystem() {
         SDL_DelEventWatch(escapeWatcher, this);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    if (screenStarted)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlWindowSystem::startOnScreen(char* reason, std::size_t size) {
+    if (screenStarted)
+        return true;
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const char* driver = nullptr;
+    if (chosen && *chosen)
+        driver = startVideo(nullptr);
+    for (int i = 0; !(chosen && *chosen) && !driver && i < SDL_GetNumVideoDrivers(); ++i)
+        driver = startVideo(SDL_GetVideoDriver(i));
+    if (driver && !drawsNowhere(driver)) {
+        screenStarted = true;
+        return true;
+    }
+    describeNoScreen(reason, size);
+    if (driver)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+}
+
+const char* SdlWindowSystem::startVideo(const char* driver) {
+    if (driver) {
+        // Wayland's library complains on standard error when it finds no
+        // session; a session always names its display.
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        bool noSession = std::strcmp(driver, "wayland") == 0 && !(wayland && *wayland);
+        if (drawsNowhere(driver) || noSession)
+            return nullptr;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        return SDL_GetCurrentVideoDriver();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+    return nullptr;
 }
 
 bool SdlWindowSystem::registerClass(const char*, WindowProc proc) {
@@ -252,6 +327,12 @@ void SdlWindowSystem::pushPending(MessageKind kind) {
 bool SdlWindowSystem::peekMessage(WindowMessage& message) {
     if (takePending(message))
         return true;
+    // A request to end the program comes as the close box would.
+    if (!terminationDelivered && terminationRequested()) {
+        terminationDelivered = true;
+        message = {MessageKind::Close, 0};
+        return true;
+    }
     SDL_Event event;
     if (!SDL_PollEvent(&event))
         return false;

@@ -11,9 +11,10 @@
 //   restores the desktop mode when the window goes.
 // - X11 picks the window's visual at creation, so the pixel format is
 //   requested there; choosing and setting it afterwards only confirm it.
-// - Close, and SDL's quit request (a signal, the session ending), arrive as
-//   Close; default handling of Close hides the window and sends Destroy, but
-//   the SDL window itself lives until destroyWindow.
+// - Close, SDL's quit request (a signal, the session ending) and a request
+//   noted by platform/Termination.h arrive as Close; default handling of
+//   Close hides the window and sends Destroy, but the SDL window itself lives
+//   until destroyWindow.
 // - The desktop window (--fit) is SDL's "fullscreen desktop" window: the
 //   display keeps its mode, and the window is as large as the display.
 // - Keys: Space, Home, Left and Right arrive with their Windows codes, every
@@ -26,6 +27,8 @@
 #include "platform/Platform.h"
 #include "platform/WindowSystem.h"
 
+#include <cstddef>
+
 namespace platform {
 
 class SdlWindowSystem : public WindowSystem {
@@ -36,6 +39,13 @@ class SdlWindowSystem : public WindowSystem {
 
     explicit SdlWindowSystem(Video video = Video::Display);
     ~SdlWindowSystem() override;
+
+    // For a live run: starts the video on a display a person sees, never on
+    // SDL's offscreen or dummy drivers, which SDL falls back to when no
+    // display can be reached. The video then stays started until the object
+    // goes. False when none starts; reason then holds one line for the user
+    // that names the display tried.
+    bool startOnScreen(char* reason, std::size_t size);
 
     bool registerClass(const char* className, WindowProc proc) override;
     void unregisterClass(const char* className) override;
@@ -64,16 +74,21 @@ class SdlWindowSystem : public WindowSystem {
     bool escapePressed() override;
 
   private:
+    // Starts SDL's video on driver (null: as SDL_VIDEODRIVER says); the
+    // driver's name, or null when it did not start.
+    const char* startVideo(const char* driver);
     bool takePending(WindowMessage& message);
     void pushPending(MessageKind kind);
 
     Video video;
     WindowProc windowProc = nullptr;
     bool videoStarted = false;
+    bool screenStarted = false; // by startOnScreen, apart from registerClass's
     bool haveFullscreenMode = false;
     int fullscreenMode[4] = {}; // format, w, h, refresh of the mode chosen by changeDisplayMode
     bool windowClosed = false;
     bool escapeSeen = false;
+    bool terminationDelivered = false;
     // Messages the program itself queued (Quit), handed out before SDL's.
     static constexpr int pendingCapacity = 8;
     MessageKind pending[pendingCapacity] = {};

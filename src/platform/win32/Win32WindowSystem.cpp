@@ -517,4 +517,9 @@ std::unique_ptr<WindowSystem> createWindowSystem(Video video) {
     return std::make_unique<Win32WindowSystem>(video);
 }
 
+// A Windows program always has its desktop to show windows on.
+bool startOnScreen(WindowSystem&, char*, std::size_t) {
+    return true;
+}
+
 } // namespace platform
