@@ -5,7 +5,7 @@
 
 #include "gl/GL.h"
 #include "gl/GLWindow.h"
-#include "platform/sdl/SdlWindowSystem.h"
+#include "platform/Platform.h"
 
 #include "RecordingMessageBoxes.h"
 
@@ -99,8 +99,8 @@ bool cleared(int width, int height) {
 
 TEST(WarmUp, LeavesBothContextsAsFoundWithNothingDrawn) {
     RecordingMessageBoxes boxes;
-    platform::SdlWindowSystem system;
-    GLWindow window(system, 800, 600, 32, false, "Palovire Demo");
+    auto system = platform::createWindowSystem(platform::Video::Display);
+    GLWindow window(*system, 800, 600, 32, false, "Palovire Demo");
     ASSERT_TRUE(window.ready);
     // Somewhere other than the defaults, as the passes leave it.
     glColor3f(0.8f, 0.2f, 0.2f);
