@@ -5,12 +5,14 @@
 //
 // LIMITATIONS
 //   - A box whose owner window is already gone is shown without an owner.
-//   - Where MessageBoxA cannot show a box (no desktop), the box becomes a
-//     line on standard error, as the sink for capture writes it.
+//   - Where MessageBoxA cannot show a box (no desktop), or once the program
+//     was asked to end, the box becomes a line on standard error, as the
+//     sink for capture writes it.
 //
 // DEPENDENCIES
 //   user32.
 #include "platform/MessageBox.h"
+#include "platform/Termination.h"
 
 #include <windows.h>
 
@@ -41,7 +43,12 @@ void showMessageBox(WindowHandle owner, const char* text, const char* caption, M
     if (window && !IsWindow(window))
         window = nullptr;
     UINT flags = MB_OK | (icon == MessageIcon::Exclamation ? MB_ICONEXCLAMATION : 0);
-    if (MessageBoxA(window, text, caption, flags) == 0)
+    // Asked first, so that a request to end arriving from now on ends the box.
+    beginModalWait();
+    const bool ending = terminationRequested();
+    const bool shown = !ending && MessageBoxA(window, text, caption, flags) != 0;
+    endModalWait();
+    if (!shown)
         standardErrorSink.show(owner, text, caption, icon);
 }
 

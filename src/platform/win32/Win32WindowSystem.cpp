@@ -16,9 +16,11 @@
 //     and handed back to Windows, but a procedure's own results are 32-bit.
 //   - Offscreen (capture): a window that is never shown. Its GL is the
 //     driver's on a hidden window; under Wine that still needs an X display.
-//   - Ctrl-C, Ctrl-Break and closing the console arrive as Close, as the
-//     close box does; the console's closing waits at most 4 s for the run
-//     to end, since Windows ends the process after that anyway.
+//   - A request to end the program (Termination.h) arrives as Close, as the
+//     close box does. A capture, which does not watch for requests, hears
+//     Ctrl-C, Ctrl-Break and the console's closing here, as Close too; the
+//     console's closing waits at most 4 s for the run to end, since Windows
+//     ends the process after that anyway.
 //
 // CONFIGURATION
 //   None. The window's styles, pixel format and messages follow the
@@ -28,6 +30,7 @@
 //   user32 (classes, windows, messages, display settings, cursor, keys),
 //   gdi32 (pixel formats, SwapBuffers), opengl32 (WGL), kernel32 (console).
 #include "platform/Platform.h"
+#include "platform/Termination.h"
 
 #include <windows.h>
 
@@ -334,6 +337,13 @@ class Win32WindowSystem : public WindowSystem {
     }
 
     bool peekMessage(WindowMessage& message) override {
+        // A request to end the program comes as the close box would.
+        if (!terminationDelivered && terminationRequested()) {
+            terminationDelivered = true;
+            havePeeked = false;
+            message = {MessageKind::Close, 0};
+            return true;
+        }
         MSG msg;
         if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
             return false;
@@ -461,7 +471,9 @@ class Win32WindowSystem : public WindowSystem {
             runEnded = CreateEventA(nullptr, TRUE, FALSE, nullptr);
         if (runEnded)
             ResetEvent(runEnded);
-        SetConsoleCtrlHandler(consoleControl, TRUE);
+        // A live run hears Ctrl-C through the program's termination watch.
+        if (video == Video::Offscreen)
+            SetConsoleCtrlHandler(consoleControl, TRUE);
     }
 
     void stopReceiving() {
@@ -481,6 +493,7 @@ class Win32WindowSystem : public WindowSystem {
     MSG peeked{};
     bool havePeeked = false;
     bool escapeSeen = false;
+    bool terminationDelivered = false;
     Delivery* delivering = nullptr;
 };
 
