@@ -15,9 +15,9 @@ case "${1:-run}" in
   package) wanted=("${build[@]}" dpkg-dev) ;;
   fuzz) wanted=("${build[@]}" clang libclang-rt-14-dev) ;;
   # The Windows build: the mingw-w64 cross compiler, zlib for it, GoogleTest's
-  # sources for the tests, zip for the package, and Wine with a virtual screen
-  # to run what was built.
-  windows) wanted=(cmake make g++-mingw-w64-x86-64 libz-mingw-w64-dev googletest zip
+  # sources for the tests (CMake packs the zip), and Wine with a virtual
+  # screen to run what was built.
+  windows) wanted=(cmake make g++-mingw-w64-x86-64 libz-mingw-w64-dev googletest
                    wine wine64 xvfb xdotool x11-utils imagemagick) ;;
   *) echo "usage: $0 run|test|content|capture|package|fuzz|windows" >&2; exit 2 ;;
 esac
