@@ -11,21 +11,6 @@
 namespace assets {
 namespace {
 
-int pngColorType(int channels) {
-    switch (channels) {
-    case 1:
-        return PNG_COLOR_TYPE_GRAY;
-    case 2:
-        return PNG_COLOR_TYPE_GRAY_ALPHA;
-    case 3:
-        return PNG_COLOR_TYPE_RGB;
-    case 4:
-        return PNG_COLOR_TYPE_RGB_ALPHA;
-    default:
-        return -1;
-    }
-}
-
 // Writes rows that are already in the file's layout; header set by the caller.
 bool writePngRows(std::FILE* file, int width, int height, int colorType, int bitDepth,
                   bool interlaced, int compression, const unsigned char* rows, size_t rowBytes,
@@ -66,6 +51,21 @@ bool closeAfter(std::FILE* file, bool written) {
 }
 
 } // namespace
+
+int pngColorType(int channels) {
+    switch (channels) {
+    case 1:
+        return PNG_COLOR_TYPE_GRAY;
+    case 2:
+        return PNG_COLOR_TYPE_GRAY_ALPHA;
+    case 3:
+        return PNG_COLOR_TYPE_RGB;
+    case 4:
+        return PNG_COLOR_TYPE_RGB_ALPHA;
+    default:
+        return -1;
+    }
+}
 
 bool writePng(const char* path, int width, int height, int channels, const unsigned char* pixels,
               const PngWriteOptions& options) {

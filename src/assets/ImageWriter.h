@@ -12,6 +12,10 @@ struct PngWriteOptions {
     int compression = 6;     // zlib level 0 to 9
 };
 
+// libpng's colour type for channels 1 grey, 2 grey + alpha, 3 RGB, 4 RGBA;
+// -1 for any other count.
+int pngColorType(int channels);
+
 // channels: 1 grey, 2 grey + alpha, 3 RGB, 4 RGBA. False on any failure.
 bool writePng(const char* path, int width, int height, int channels, const unsigned char* pixels,
               const PngWriteOptions& options = {});

@@ -1,5 +1,7 @@
 #include "capture/PngEncoder.h"
 
+#include "assets/ImageWriter.h"
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -16,21 +18,6 @@ namespace {
 constexpr std::size_t fixedArena = 1u << 20;
 constexpr std::size_t rowsInArena = 8;
 constexpr std::size_t alignment = 16;
-
-int colorType(int channels) {
-    switch (channels) {
-    case 1:
-        return PNG_COLOR_TYPE_GRAY;
-    case 2:
-        return PNG_COLOR_TYPE_GRAY_ALPHA;
-    case 3:
-        return PNG_COLOR_TYPE_RGB;
-    case 4:
-        return PNG_COLOR_TYPE_RGB_ALPHA;
-    default:
-        return -1;
-    }
-}
 
 int filterMask(PngEncoder::Filters filters) {
     switch (filters) {
@@ -56,7 +43,7 @@ PngEncoder::PngEncoder(int pictureWidth, int pictureHeight, int pictureChannels,
                        int compressionLevel, Filters rowFilters)
     : width(pictureWidth), height(pictureHeight), channels(pictureChannels),
       compression(compressionLevel), filters(rowFilters) {
-    if (width <= 0 || height <= 0 || colorType(channels) < 0 || compression < 0 ||
+    if (width <= 0 || height <= 0 || pngColorType(channels) < 0 || compression < 0 ||
         compression > 9 || width > (1 << 24) / channels || height > (1 << 24))
         return;
     rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
@@ -132,7 +119,7 @@ bool PngEncoder::writePicture() {
         png_set_compression_level(png, compression);
         png_set_filter(png, PNG_FILTER_TYPE_BASE, filterMask(filters));
         png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
-                     8, colorType(channels), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     8, pngColorType(channels), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                      PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
         png_write_image(png, const_cast<png_bytepp>(rows.data()));

@@ -1,5 +1,5 @@
-// Message boxes on SDL, with standard error as the fallback when SDL cannot
-// show a box (no display), and once the program has been asked to end.
+// Message boxes on SDL: the native box under the shared routing (standard
+// error where SDL cannot show one, and once the program was asked to end).
 //
 // PLATFORM
 //   Linux with SDL2's video drivers (X11 tested, under Xvfb).
@@ -12,55 +12,21 @@
 //
 // DEPENDENCIES
 //   SDL2 (SDL_ShowSimpleMessageBox).
-#include "platform/MessageBox.h"
-
-#include "platform/Termination.h"
+#include "platform/NativeMessageBox.h"
 
 #include <SDL2/SDL.h>
-#include <cstdio>
 
 namespace platform {
-namespace {
 
-class StandardErrorSink : public MessageBoxSink {
-  public:
-    void show(WindowHandle, const char* text, const char* caption, MessageIcon) override {
-        std::fprintf(stderr, "%s: %s\n", caption, text);
-        std::fflush(stderr);
-    }
-};
-
-StandardErrorSink standardErrorSink;
-MessageBoxSink* currentSink = nullptr;
-
-} // namespace
-
-void showMessageBox(WindowHandle owner, const char* text, const char* caption, MessageIcon icon) {
-    if (currentSink) {
-        currentSink->show(owner, text, caption, icon);
-        return;
-    }
+bool showNativeMessageBox(WindowHandle owner, const char* text, const char* caption,
+                          MessageIcon icon, const char*& reason) {
     Uint32 flags =
         icon == MessageIcon::Exclamation ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
     auto* window = reinterpret_cast<SDL_Window*>(owner);
-    // Asked first, so that a request arriving from now on ends the box.
-    beginModalWait();
-    const bool ending = terminationRequested();
-    const bool shown = !ending && SDL_ShowSimpleMessageBox(flags, caption, text, window) == 0;
-    endModalWait();
-    if (shown)
-        return;
-    standardErrorSink.show(owner, text, caption, icon);
-    if (!ending && !terminationRequested())
-        std::fprintf(stderr, "palovire: (no message box could be shown: %s)\n", SDL_GetError());
-}
-
-void setMessageBoxSink(MessageBoxSink* sink) {
-    currentSink = sink;
-}
-
-MessageBoxSink& standardErrorMessageBoxes() {
-    return standardErrorSink;
+    if (SDL_ShowSimpleMessageBox(flags, caption, text, window) == 0)
+        return true;
+    reason = SDL_GetError();
+    return false;
 }
 
 } // namespace platform
