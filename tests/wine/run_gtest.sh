@@ -10,6 +10,15 @@ program=$WINDOWS_BUILD/$program
 # Larger than the demo's 800 x 600 windows, so that they fit with their frames.
 start_screen 1024x768
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+# A picture's loader is chosen by what follows the first '.' of its path, and
+# Wine cannot make the tests' own link around a checkout in a folder such as
+# /tmp/ci.x1y2: the link is made here, on the Unix side, for the run.
+if [[ $source_dir == *.* ]]; then
+  source_link=$(mktemp -u /tmp/palovire-source-XXXXXX)
+  ln -s "$source_dir" "$source_link"
+  trap 'rm -f "$source_link"; cleanup' EXIT
+  source_dir=$source_link
+fi
 PALOVIRE_SOURCE_DIR=$(winepath -w "$source_dir" 2>/dev/null) || fail "winepath failed"
 export PALOVIRE_SOURCE_DIR
 # From the program's folder, as ctest runs the Linux build's: no Data/ there.
