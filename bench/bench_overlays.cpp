@@ -36,14 +36,6 @@ Demo* readyDemo(benchmark::State& state) {
     return nullptr;
 }
 
-void overlaySpace() {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0.0, 10.0, 0.0, 10.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
 // A pass of a card slot without its card: clear, bars.
 void BM_PassWithoutInset(benchmark::State& state) {
     Demo* ready = readyDemo(state);
@@ -52,7 +44,7 @@ void BM_PassWithoutInset(benchmark::State& state) {
     Demo& d = *ready;
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        overlaySpace();
+        setOverlaySpace();
         drawLetterbox(d.topBar, d.bottomBar);
         glFinish();
     }
@@ -74,7 +66,7 @@ void passesWithInset(benchmark::State& state, Scene& scene, unsigned slot) {
         d.window.makeWindowCurrent();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         scene.render(7.0f, 0.01f, spectrum, slot);
-        overlaySpace();
+        setOverlaySpace();
         drawInset(d.window);
         drawLetterbox(d.topBar, d.bottomBar);
         glFinish();
@@ -118,7 +110,7 @@ void BM_PassWithInsetCompletedBy(benchmark::State& state) {
             d.window.makeWindowCurrent();
         }
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        overlaySpace();
+        setOverlaySpace();
         drawInset(d.window);
         drawLetterbox(d.topBar, d.bottomBar);
         glFinish();

@@ -94,12 +94,7 @@ void MainLoop::renderScene(float time, float delta) {
 }
 
 void MainLoop::drawOverlays(float time, float delta) {
-    // x and y from 0 to 10 over the whole window, origin at the bottom left.
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0.0, 10.0, 0.0, 10.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    setOverlaySpace();
     if (showsInset(cursor.slot))
         drawInset(window);
     drawLetterbox(topBar, bottomBar);

@@ -32,6 +32,14 @@ constexpr float insetTop = 9.25f;
 
 } // namespace
 
+void setOverlaySpace() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0.0, 10.0, 0.0, 10.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
 void drawLetterbox(Texture& top, Texture& bottom) {
     glColor3f(0.8f, 0.2f, 0.2f);
     glEnable(GL_BLEND);

@@ -9,6 +9,10 @@
 class GLWindow;
 class Texture;
 
+// Makes the overlay space current: x and y from 0 to 10 over the whole
+// target, origin at the bottom left, no model transform.
+void setOverlaySpace();
+
 // The reddish bars at the top (y 8.5 to 10) and bottom (0 to 1.5).
 void drawLetterbox(Texture& top, Texture& bottom);
 

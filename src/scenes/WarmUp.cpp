@@ -100,14 +100,6 @@ void drawSphereMapped(StandIns& standIns) {
     disableSphereMap();
 }
 
-void overlaySpace() {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0.0, 10.0, 0.0, 10.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
 // Everything a scene draws in either context; the overlays' own drawing in
 // the window's.
 void drawEverything(GLWindow& window, StandIns& standIns, bool inWindow) {
@@ -116,7 +108,7 @@ void drawEverything(GLWindow& window, StandIns& standIns, bool inWindow) {
     standIns.flash.render(0, 0, silence, 2);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawSphereMapped(standIns);
-    overlaySpace();
+    setOverlaySpace();
     standIns.picture.render(0, 0, silence, 7);
     if (inWindow) {
         drawInset(window);
