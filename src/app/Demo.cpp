@@ -72,11 +72,12 @@ void runPasses(GLWindow& window, MainLoop& loop, LiveControls& controls, FrameSt
 } // namespace
 
 int runDemo(platform::WindowSystem& windowSystem, platform::Counter& counter,
-            const Options& options) {
+            const Options& options, std::int64_t startCount) {
     const bool capture = options.captureDir != nullptr;
     if (capture && !prepareCapture(options))
         return 1;
-    double startedAt = options.stats ? secondsNow(counter) : 0.0;
+    const double startedAt =
+        static_cast<double>(startCount) / static_cast<double>(counter.frequency());
     // Decoded while the window is set up; gone, with anything not taken, at time zero.
     auto preload = std::make_unique<ImagePreload>(pictures, std::size(pictures));
     // The pages the uploads will take, touched meanwhile too; handed back to

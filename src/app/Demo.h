@@ -1,5 +1,7 @@
 // The demo from start to end: set-up in order, the passes, teardown.
 // Returns the process exit code: 0 when the window became ready, 1 when not.
+// startCount is the counter's reading when the program started, where
+// --stats counts the time to the first picture from.
 #pragma once
 
 #include "app/Options.h"
@@ -7,4 +9,4 @@
 #include "platform/WindowSystem.h"
 
 int runDemo(platform::WindowSystem& windowSystem, platform::Counter& counter,
-            const Options& options);
+            const Options& options, std::int64_t startCount);

@@ -17,7 +17,7 @@ class FrameStats {
     void setLoadingSeconds(double seconds) { loadingSeconds = seconds; }
     void setFirstFrameSeconds(double seconds) { firstFrameSeconds = seconds; }
     void record(unsigned slot, double seconds);
-    // "loading_ms X", "first_frame_ms X" (start-up to the first present), then
+    // "loading_ms X", "first_frame_ms X" (the program's start to the first present), then
     // "slot S frames F median_ms M p99_ms P max_ms X scene NAME" per slot seen,
     // NAME being what the slot shows (SceneTimeline::slotName). Readers may
     // rely on the fields before "scene" keeping their places.

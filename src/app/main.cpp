@@ -10,6 +10,8 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    platform::Counter& counter = platform::systemCounter();
+    const std::int64_t startCount = counter.now(); // what the first picture is timed from
     platform::keepFreedMemory();
     platform::useStartingConsole();
     Options options;
@@ -32,5 +34,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", reason);
         return 1;
     }
-    return runDemo(*windowSystem, platform::systemCounter(), options);
+    return runDemo(*windowSystem, counter, options, startCount);
 }

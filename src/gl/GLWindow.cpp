@@ -301,6 +301,15 @@ bool GLWindow::makePbufferCurrent() {
     return pbufferCurrent;
 }
 
+bool GLWindow::makePbufferCurrentOnThisThread() {
+    return system.makeCurrent(hwnd, pbufferRC);
+}
+
+void GLWindow::releaseContextOfThisThread() {
+    glFinish(); // the other thread uses what it made next
+    system.makeCurrent(hwnd, nullptr);
+}
+
 void GLWindow::bindPbufferTexture() {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, pbufferTexture);

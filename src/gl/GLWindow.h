@@ -43,6 +43,12 @@ class GLWindow {
     // another context the finished picture, and the inset samples it.
     bool makeWindowCurrent();
     bool makePbufferCurrent();
+    // For a second thread that draws into the p-buffer while the window's
+    // context stays current where it is: makes the p-buffer's context current
+    // on the calling thread, and lets it go again. Nothing else may use the
+    // p-buffer's context meanwhile.
+    bool makePbufferCurrentOnThisThread();
+    void releaseContextOfThisThread();
     // Binds the p-buffer's picture to GL_TEXTURE_2D with 2D texturing on, in
     // the window's context; release turns texturing off again.
     void bindPbufferTexture();

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -141,6 +143,29 @@ void deleteTexture(Texture& texture) {
     glDeleteTextures(1, &texture.textureId);
 }
 
+// One context's share, in the context current on the calling thread. Each
+// share has stand-ins of its own: the scenes keep state as they draw.
+void warmUpContext(GLWindow& window, bool inWindow) {
+    saveState();
+    {
+        StandIns standIns;
+        glClearColor(0, 0, 0, 0);
+        drawEverything(window, standIns, inWindow);
+        deleteTexture(*standIns.png);
+        deleteTexture(*standIns.jpeg);
+        deleteTexture(*standIns.picture.normalLogo);
+        deleteTexture(*standIns.picture.beatLogo);
+    }
+    restoreState();
+}
+
+void warmUpPbufferElsewhere(GLWindow* window) {
+    if (!window->makePbufferCurrentOnThisThread())
+        return;
+    warmUpContext(*window, false);
+    window->releaseContextOfThisThread();
+}
+
 } // namespace
 
 void warmUpDrawing(GLWindow& window) {
@@ -148,21 +173,17 @@ void warmUpDrawing(GLWindow& window) {
     // warm, and GLU would read a version that is not there.
     if (!glGetString(GL_VERSION))
         return;
-    saveState(); // the window's context's
-    {
-        StandIns standIns;
+    // Each context compiles its own code, so the two shares run at once on
+    // two threads; where no thread can be had, one after the other.
+    std::thread pbufferShare;
+    try {
+        pbufferShare = std::thread(warmUpPbufferElsewhere, &window);
+    } catch (const std::system_error&) {
         window.makePbufferCurrent();
-        saveState();
-        glClearColor(0, 0, 0, 0);
-        drawEverything(window, standIns, false);
-        restoreState();
+        warmUpContext(window, false);
         window.makeWindowCurrent();
-        glClearColor(0, 0, 0, 0);
-        drawEverything(window, standIns, true);
-        deleteTexture(*standIns.png);
-        deleteTexture(*standIns.jpeg);
-        deleteTexture(*standIns.picture.normalLogo);
-        deleteTexture(*standIns.picture.beatLogo);
     }
-    restoreState();
+    warmUpContext(window, true);
+    if (pbufferShare.joinable())
+        pbufferShare.join();
 }

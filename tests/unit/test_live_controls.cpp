@@ -282,7 +282,7 @@ TEST(Demo, FromStartsLateAndLoopRunsOnPastTheEndUntilEscape) {
         Options options;
         options.from = c.from;
         options.loop = c.loop;
-        EXPECT_EQ(runDemo(system, counter, options), 0);
+        EXPECT_EQ(runDemo(system, counter, options, 0), 0);
         EXPECT_GE(system.swaps, c.minSwaps);
         EXPECT_LE(system.swaps, c.maxSwaps);
     }

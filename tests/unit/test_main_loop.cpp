@@ -121,7 +121,7 @@ TEST(Demo, AWindowThatFailsEndsWithOneAndStartsNothing) {
     FakeCounter counter;
     RecordingMessageBoxes boxes;
     Options options;
-    EXPECT_EQ(runDemo(system, counter, options), 1);
+    EXPECT_EQ(runDemo(system, counter, options, 0), 1);
     EXPECT_EQ(system.count("peekMessage"), 0);
     EXPECT_EQ(system.count("escapePressed"), 0);
     EXPECT_EQ(counter.readings, 0); // no timer was made
@@ -134,7 +134,7 @@ TEST(Demo, EscapeHeldWhileLoadingSkipsTheLoop) {
     FakeCounter counter;
     RecordingMessageBoxes boxes;
     Options options;
-    EXPECT_EQ(runDemo(system, counter, options), 0);
+    EXPECT_EQ(runDemo(system, counter, options, 0), 0);
     EXPECT_EQ(system.count("peekMessage"), 0);
     EXPECT_EQ(system.swaps, 0);
 }
@@ -145,7 +145,7 @@ TEST(Demo, QuitTakenByTheFirstPassEndsBeforeTheTimerIsRead) {
     FakeCounter counter;
     RecordingMessageBoxes boxes;
     Options options;
-    EXPECT_EQ(runDemo(system, counter, options), 0);
+    EXPECT_EQ(runDemo(system, counter, options, 0), 0);
     EXPECT_EQ(system.swaps, 0);
     EXPECT_EQ(system.count("escapePressed"), 1); // the start-up poll only
 }
@@ -157,7 +157,7 @@ TEST(Demo, EscapeDuringAPassEndsItUnpresented) {
     counter.stepPerReading = 1000;
     RecordingMessageBoxes boxes;
     Options options;
-    EXPECT_EQ(runDemo(system, counter, options), 0);
+    EXPECT_EQ(runDemo(system, counter, options, 0), 0);
     // Two passes: the first presents an empty buffer, the second presents the
     // first's picture; the second's own picture is never presented.
     EXPECT_EQ(system.swaps, 2);
@@ -169,7 +169,7 @@ TEST(Demo, RunsToTheEndOfTheTimeline) {
     counter.stepPerReading = 200000; // 0.2 s a reading
     RecordingMessageBoxes boxes;
     Options options;
-    EXPECT_EQ(runDemo(system, counter, options), 0);
+    EXPECT_EQ(runDemo(system, counter, options, 0), 0);
     EXPECT_GT(system.swaps, 50);
     EXPECT_LT(system.swaps, 200);
 }
