@@ -102,9 +102,8 @@ void drawSphereMapped(StandIns& standIns) {
     disableSphereMap();
 }
 
-// Everything a scene draws in either context; the overlays' own drawing in
-// the window's.
-void drawEverything(GLWindow& window, StandIns& standIns, bool inWindow) {
+// Everything a scene draws, in either context.
+void drawScenes(StandIns& standIns) {
     const float silence[512] = {};
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     standIns.flash.render(0, 0, silence, 2);
@@ -112,12 +111,13 @@ void drawEverything(GLWindow& window, StandIns& standIns, bool inWindow) {
     drawSphereMapped(standIns);
     setOverlaySpace();
     standIns.picture.render(0, 0, silence, 7);
-    if (inWindow) {
-        drawInset(window);
-        drawLetterbox(*standIns.png, *standIns.png);
-    }
-    glFinish(); // the GL compiles as it draws; this is where it is paid
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// The overlays' own drawing, in the window's context.
+void drawOverlays(GLWindow& window, StandIns& standIns) {
+    setOverlaySpace();
+    drawInset(window);
+    drawLetterbox(*standIns.png, *standIns.png);
 }
 
 // Every piece of state the drawing touches, saved and put back.
@@ -144,13 +144,22 @@ void deleteTexture(Texture& texture) {
 }
 
 // One context's share, in the context current on the calling thread. Each
-// share has stand-ins of its own: the scenes keep state as they draw.
-void warmUpContext(GLWindow& window, bool inWindow) {
+// share has stand-ins of its own: the scenes keep state as they draw. The
+// window's share ends with the overlays, and since the inset samples the
+// p-buffer's picture, the p-buffer's share running elsewhere ends first.
+void warmUpContext(GLWindow& window, bool inWindow, std::thread* pbufferShare) {
     saveState();
     {
         StandIns standIns;
         glClearColor(0, 0, 0, 0);
-        drawEverything(window, standIns, inWindow);
+        drawScenes(standIns);
+        if (inWindow) {
+            if (pbufferShare && pbufferShare->joinable())
+                pbufferShare->join();
+            drawOverlays(window, standIns);
+        }
+        glFinish(); // the GL compiles as it draws; this is where it is paid
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         deleteTexture(*standIns.png);
         deleteTexture(*standIns.jpeg);
         deleteTexture(*standIns.picture.normalLogo);
@@ -162,7 +171,7 @@ void warmUpContext(GLWindow& window, bool inWindow) {
 void warmUpPbufferElsewhere(GLWindow* window) {
     if (!window->makePbufferCurrentOnThisThread())
         return;
-    warmUpContext(*window, false);
+    warmUpContext(*window, false, nullptr);
     window->releaseContextOfThisThread();
 }
 
@@ -180,10 +189,8 @@ void warmUpDrawing(GLWindow& window) {
         pbufferShare = std::thread(warmUpPbufferElsewhere, &window);
     } catch (const std::system_error&) {
         window.makePbufferCurrent();
-        warmUpContext(window, false);
+        warmUpContext(window, false, nullptr);
         window.makeWindowCurrent();
     }
-    warmUpContext(window, true);
-    if (pbufferShare.joinable())
-        pbufferShare.join();
+    warmUpContext(window, true, &pbufferShare);
 }
