@@ -2,8 +2,9 @@
 # The live demo's --stats under Xvfb, beside a bare window on the same
 # virtual screen in the same run: an empty loop that only clears and presents
 # an 800 x 600 window (the floor under each slot's frame times), and the
-# first present of a bare window with a GL context, each in a fresh process
-# (the floor under the demo's first_frame_ms). The demo's lines are
+# first present of a bare window with a GL context (the floor under the
+# demo's first_frame_ms), taking turns with the demo's own first picture, each
+# in a fresh process, 7 of each and their medians. The demo's lines are
 # "slot S frames F median_ms M p99_ms P max_ms X scene NAME".
 # Usage: bench/live_stats.sh [BUILD_DIR [RUNS]]   (from anywhere; plays the
 # whole demo RUNS times, 1 by default)
@@ -27,11 +28,24 @@ trap 'kill $xvfb 2>/dev/null || true; rm -f "$numberFile"' EXIT
 for _ in $(seq 100); do [[ -s $numberFile ]] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$numberFile")"
 
-echo "== bare window: first present, a fresh process each =="
-for _ in 1 2 3 4 5; do
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
+
+# The bare window and the demo take turns, so that both see the same machine.
+echo "== first picture: bare window and demo in turn, a fresh process each =="
+bareTimes=$(mktemp)
+demoTimes=$(mktemp)
+trap 'kill $xvfb 2>/dev/null || true; rm -f "$numberFile" "$bareTimes" "$demoTimes"' EXIT
+for _ in $(seq 7); do
   "$build/bench/bench_live" --benchmark_filter=BM_FirstPresent --benchmark_format=csv 2>/dev/null |
-    awk -F, '/BM_FirstPresent/ { printf "bare_first_present_ms %.3f\n", $NF }'
+    awk -F, '/BM_FirstPresent/ { printf "%.3f\n", $NF }' | tee -a "$bareTimes" |
+    sed 's/^/bare_first_present_ms /'
+  # Interrupted after its first pictures, as a viewer's Ctrl-C would end it.
+  { timeout -s INT 1.5 "$build/palovire" --windowed --stats 2>/dev/null || true; } |
+    awk '/^first_frame_ms/ { print $2 }' | tee -a "$demoTimes" | sed 's/^/demo_first_frame_ms /'
 done
+bare=$(median <"$bareTimes")
+demo=$(median <"$demoTimes")
+echo "median bare_first_present_ms $bare demo_first_frame_ms $demo later_by_ms $(awk -v d="$demo" -v b="$bare" 'BEGIN { printf "%.3f", d - b }')"
 echo "== empty loop: clear and present =="
 "$build/bench/bench_live" --benchmark_filter=BM_ClearAndSwap --benchmark_format=console 2>&1 |
   grep -E 'BM_|Load Average'

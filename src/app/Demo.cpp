@@ -37,16 +37,20 @@ double secondsNow(platform::Counter& counter) {
 
 // Passes until the window quits, the timeline ends (and --loop does not
 // start it again) or Escape is pressed. The viewer's keys act at the start
-// of a pass; passes held by the pause are not counted in the figures.
+// of a pass; passes held by the pause are not counted in the figures. Each
+// pass presents what the pass before it drew, so the first picture is the
+// second present.
 void runPasses(GLWindow& window, MainLoop& loop, LiveControls& controls, FrameStats* stats,
                double startedAt) {
     Timer& timer = controls.timer;
     double passStart = timer.now();
-    bool first = true;
+    bool drawn = false;        // a pass has drawn a picture
+    bool pictureTimed = false; // and its present has been timed
     while (window.pumpAndSwap()) {
-        if (stats && first)
+        if (stats && drawn && !pictureTimed) {
             stats->setFirstFrameSeconds(secondsNow(timer.source) - startedAt);
-        first = false;
+            pictureTimed = true;
+        }
         controls.onKey(window.pressedKey, window.pressedKeyRepeats);
         float time = 0;
         float delta = 0;
@@ -64,6 +68,7 @@ void runPasses(GLWindow& window, MainLoop& loop, LiveControls& controls, FrameSt
             break;
         }
         loop.draw(time, delta);
+        drawn = true;
         if (window.system.escapePressed())
             break;
     }
