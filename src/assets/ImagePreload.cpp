@@ -1,6 +1,7 @@
 #include "assets/ImagePreload.h"
 
 #include "assets/Texture.h"
+#include "platform/ThreadPriority.h"
 
 #include <cstring>
 #include <system_error>
@@ -43,6 +44,8 @@ ImagePreload::~ImagePreload() {
 }
 
 void ImagePreload::run() {
+    // Ahead of need: the window's set-up comes first.
+    platform::lowerThisThreadsPriority();
     for (Entry& entry : entries) {
         {
             std::lock_guard<std::mutex> hold(mutex);

@@ -1,6 +1,8 @@
 // Pictures decoded ahead of time on a thread of their own, so that decoding
 // overlaps other start-up work (the window's set-up) and the Textures built
-// later only upload.
+// later only upload. The thread runs at the lowest priority
+// (platform::lowerThisThreadsPriority): it takes a free processor, and leaves
+// a busy one to the set-up.
 //
 // The worker decodes the listed files in list order, each as Texture would:
 // a path Texture sends to the PNG loader is decoded as PNG with the gamma of

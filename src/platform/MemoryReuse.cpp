@@ -1,5 +1,7 @@
 #include "platform/MemoryReuse.h"
 
+#include "platform/ThreadPriority.h"
+
 #include <cstdlib>
 #include <system_error>
 
@@ -34,7 +36,10 @@ TouchedHeap::TouchedHeap(std::size_t bytes)
     if (!block)
         return;
     try {
-        toucher = std::thread(touchPages, block, size);
+        toucher = std::thread([this] {
+            lowerThisThreadsPriority();
+            touchPages(block, size);
+        });
     } catch (const std::system_error&) {
         touchPages(block, size);
     }

@@ -18,9 +18,10 @@ namespace platform {
 void keepFreedMemory();
 
 // Heap pages touched ahead of need: a block of the calling thread's heap,
-// touched page by page on a thread of its own while the caller goes on, and
-// freed (so kept, after keepFreedMemory) when the object goes, for later
-// allocations of that thread to reuse. The start-up touches the pages its
+// touched page by page on a thread of its own (at the lowest priority,
+// lowerThisThreadsPriority) while the caller goes on, and freed (so kept,
+// after keepFreedMemory) when the object goes, for later allocations of that
+// thread to reuse. The start-up touches the pages its
 // uploads will take while the window is being set up, so that the loading
 // time does not pay for their first touch. No thread to be had: the pages
 // are touched in the constructor.
