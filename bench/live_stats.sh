@@ -40,7 +40,7 @@ for _ in $(seq 7); do
     awk -F, '/BM_FirstPresent/ { printf "%.3f\n", $NF }' | tee -a "$bareTimes" |
     sed 's/^/bare_first_present_ms /'
   # Interrupted after its first pictures, as a viewer's Ctrl-C would end it.
-  { timeout -s INT 1.5 "$build/palovire" --windowed --stats 2>/dev/null || true; } |
+  { timeout --foreground -s INT 1.5 "$build/palovire" --windowed --stats 2>/dev/null || true; } |
     awk '/^first_frame_ms/ { print $2 }' | tee -a "$demoTimes" | sed 's/^/demo_first_frame_ms /'
 done
 bare=$(median <"$bareTimes")
