@@ -307,7 +307,7 @@ bool GLWindow::makePbufferCurrentOnThisThread() {
 
 void GLWindow::releaseContextOfThisThread() {
     glFinish(); // the other thread uses what it made next
-    system.makeCurrent(hwnd, nullptr);
+    system.leaveThread(hwnd);
 }
 
 void GLWindow::bindPbufferTexture() {

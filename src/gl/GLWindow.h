@@ -45,8 +45,9 @@ class GLWindow {
     bool makePbufferCurrent();
     // For a second thread that draws into the p-buffer while the window's
     // context stays current where it is: makes the p-buffer's context current
-    // on the calling thread, and lets it go again. Nothing else may use the
-    // p-buffer's context meanwhile.
+    // on the calling thread, and lets it go again with the thread's last call
+    // on the window system. Nothing else may use the p-buffer's context
+    // meanwhile.
     bool makePbufferCurrentOnThisThread();
     void releaseContextOfThisThread();
     // Binds the p-buffer's picture to GL_TEXTURE_2D with 2D texturing on, in

@@ -105,6 +105,9 @@ class WindowSystem {
     // Binds context to the calling thread (null: none). The previously
     // current context is flushed. False: failure.
     virtual bool makeCurrent(WindowHandle window, ContextHandle context) = 0;
+    // The last call of a second thread that made a context current: releases
+    // it, and frees what the system keeps for the calling thread.
+    virtual void leaveThread(WindowHandle window) = 0;
     virtual void deleteContext(ContextHandle context) = 0;
     // The address of a GL entry point of the current context, or null.
     virtual void* getProcAddress(const char* name) = 0;

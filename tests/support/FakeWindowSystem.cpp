@@ -247,6 +247,10 @@ bool FakeWindowSystem::makeCurrent(platform::WindowHandle, platform::ContextHand
     return true;
 }
 
+void FakeWindowSystem::leaveThread(platform::WindowHandle) {
+    call("leaveThread");
+}
+
 void FakeWindowSystem::deleteContext(platform::ContextHandle context) {
     call(context == sharedContext() ? "deleteContext(shared)" : "deleteContext");
 }

@@ -56,6 +56,7 @@ class FakeWindowSystem : public platform::WindowSystem {
     platform::ContextHandle createSharedContext(platform::WindowHandle window,
                                                 platform::ContextHandle share) override;
     bool makeCurrent(platform::WindowHandle window, platform::ContextHandle context) override;
+    void leaveThread(platform::WindowHandle window) override;
     void deleteContext(platform::ContextHandle context) override;
     void* getProcAddress(const char* name) override;
     bool peekMessage(platform::WindowMessage& message) override;

@@ -301,6 +301,13 @@ bool SdlWindowSystem::makeCurrent(WindowHandle window, ContextHandle context) {
     return SDL_GL_MakeCurrent(sdlWindow(window), context) == 0;
 }
 
+// SDL frees a thread's own storage (the current context among it) only for
+// the threads it started itself.
+void SdlWindowSystem::leaveThread(WindowHandle window) {
+    SDL_GL_MakeCurrent(sdlWindow(window), nullptr);
+    SDL_TLSCleanup();
+}
+
 void SdlWindowSystem::deleteContext(ContextHandle context) {
     SDL_GL_DeleteContext(context);
 }

@@ -64,6 +64,7 @@ class SdlWindowSystem : public WindowSystem {
     ContextHandle createContext(WindowHandle window) override;
     ContextHandle createSharedContext(WindowHandle window, ContextHandle share) override;
     bool makeCurrent(WindowHandle window, ContextHandle context) override;
+    void leaveThread(WindowHandle window) override;
     void deleteContext(ContextHandle context) override;
     void* getProcAddress(const char* name) override;
     bool peekMessage(WindowMessage& message) override;

@@ -320,6 +320,8 @@ class Win32WindowSystem : public WindowSystem {
         return dc && wglMakeCurrent(dc, glrcOf(context));
     }
 
+    void leaveThread(WindowHandle) override { wglMakeCurrent(nullptr, nullptr); }
+
     void deleteContext(ContextHandle context) override {
         if (context)
             wglDeleteContext(glrcOf(context));
