@@ -67,6 +67,21 @@ run_demo() {
 # box_lines FILE: the message boxes written as lines ("caption: text") by a capture.
 box_lines() { grep -E '^(BASS|Data\\[^:]*|GLWindow::GLWindow|Error): ' "$1" || true; }
 
+# capture_boxes_of_both_builds: a one-second capture of each build from $APP
+# (the Linux one with no ffmpeg on its PATH); the boxes each showed, as
+# lines with Unix line ends, in $ARTIFACTS/linux-boxes.txt and
+# $ARTIFACTS/windows-boxes.txt. Fails when the Windows capture does.
+capture_boxes_of_both_builds() {
+  run_demo --capture "$ARTIFACTS/windows" --fps 1 --to 1
+  [[ $RUN_EXIT -eq 0 ]] || fail "Windows capture exited $RUN_EXIT: $(tail -5 "$ARTIFACTS/run.log")"
+  set +e
+  (cd "$APP" && exec env PATH=/nonexistent "$LINUX_DEMO" --capture "$ARTIFACTS/linux" \
+    --fps 1 --to 1) >"$ARTIFACTS/linux.log" 2>&1
+  set -e
+  box_lines "$ARTIFACTS/linux.log" >"$ARTIFACTS/linux-boxes.txt"
+  box_lines "$ARTIFACTS/run.log" | tr -d '\r' >"$ARTIFACTS/windows-boxes.txt"
+}
+
 # dismiss CAPTION: waits for a message box with that caption, checks that the
 # demo waits for it, and presses Return in it as a person would.
 dismiss() {

@@ -34,14 +34,7 @@ wait_exit 120 # --from 50 shortens the run where a live start time is honoured
 [[ $DEMO_EXIT -eq 0 ]] || fail "exit code $DEMO_EXIT after the boxes: $(cat "$DEMO_LOG")"
 
 # 2. The texts, from a capture of each build with no Data/.
-run_demo --capture "$ARTIFACTS/windows" --fps 1 --to 1
-[[ $RUN_EXIT -eq 0 ]] || fail "Windows capture exited $RUN_EXIT: $(tail -5 "$ARTIFACTS/run.log")"
-set +e
-(cd "$APP" && exec env PATH=/nonexistent "$LINUX_DEMO" --capture "$ARTIFACTS/linux" \
-  --fps 1 --to 1) >"$ARTIFACTS/linux.log" 2>&1
-set -e
-box_lines "$ARTIFACTS/linux.log" >"$ARTIFACTS/linux-boxes.txt"
-box_lines "$ARTIFACTS/run.log" | tr -d '\r' >"$ARTIFACTS/windows-boxes.txt"
+capture_boxes_of_both_builds
 [[ $(wc -l <"$ARTIFACTS/linux-boxes.txt") -eq 10 ]] ||
   fail "the Linux build wrote $(wc -l <"$ARTIFACTS/linux-boxes.txt") boxes, not 10"
 diff -u "$ARTIFACTS/linux-boxes.txt" "$ARTIFACTS/windows-boxes.txt" >&2 ||
