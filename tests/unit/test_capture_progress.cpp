@@ -1,6 +1,7 @@
 #include "capture/CaptureProgress.h"
 
 #include "FakeCounter.h"
+#include "TemporaryFileText.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -30,11 +31,7 @@ std::vector<std::string> linesOf(const Pace& run, bool inPlace) {
         progress.update(frame + 1);
     }
     progress.finish(run.end);
-    std::string text;
-    std::rewind(out);
-    for (int c; (c = std::fgetc(out)) != EOF;)
-        text += static_cast<char>(c);
-    std::fclose(out);
+    const std::string text = drainTemporaryFile(out);
     std::vector<std::string> lines;
     std::string line;
     for (char c : text) {

@@ -1,5 +1,7 @@
 #include "app/FrameStats.h"
 
+#include "TemporaryFileText.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,13 +12,7 @@ namespace {
 std::string printed(const FrameStats& stats) {
     std::FILE* file = std::tmpfile();
     stats.print(file);
-    std::rewind(file);
-    std::string text;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, file))
-        text += buffer;
-    std::fclose(file);
-    return text;
+    return drainTemporaryFile(file);
 }
 
 } // namespace

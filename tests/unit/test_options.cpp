@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "TemporaryFileText.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,16 +20,6 @@ struct Parsed {
     std::string err;
 };
 
-std::string drain(std::FILE* file) {
-    std::rewind(file);
-    std::string text;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, file))
-        text += buffer;
-    std::fclose(file);
-    return text;
-}
-
 Parsed parse(std::vector<std::string> given) {
     Parsed parsed;
     parsed.args = std::make_shared<std::vector<std::string>>(std::move(given));
@@ -40,8 +32,8 @@ Parsed parse(std::vector<std::string> given) {
     std::FILE* err = std::tmpfile();
     parsed.result =
         parseOptions(static_cast<int>(argv.size() - 1), argv.data(), parsed.options, out, err);
-    parsed.out = drain(out);
-    parsed.err = drain(err);
+    parsed.out = drainTemporaryFile(out);
+    parsed.err = drainTemporaryFile(err);
     return parsed;
 }
 
