@@ -21,10 +21,9 @@ void keepFreedMemory();
 // touched page by page on a thread of its own (at the lowest priority,
 // lowerThisThreadsPriority) while the caller goes on, and freed (so kept,
 // after keepFreedMemory) when the object goes, for later allocations of that
-// thread to reuse. The start-up touches the pages its
-// uploads will take while the window is being set up, so that the loading
-// time does not pay for their first touch. No thread to be had: the pages
-// are touched in the constructor.
+// thread to reuse. The start-up touches the pages its uploads will take while
+// the window is being set up, so that the loading time does not pay for their
+// first touch. No thread to be had: the pages are touched in the constructor.
 class TouchedHeap {
   public:
     explicit TouchedHeap(std::size_t bytes);
