@@ -12,7 +12,7 @@
 #include "gl/GL.h"
 #include "gl/GLWindow.h"
 #include "platform/MessageBox.h"
-#include "platform/sdl/SdlWindowSystem.h"
+#include "platform/sdl/SdlDisplay.h"
 #include "scenes/WarmUp.h"
 
 #include <benchmark/benchmark.h>
@@ -34,9 +34,9 @@ double millisecondsSince(Clock::time_point start) {
 
 void BM_FirstPasses(benchmark::State& state) {
     platform::setMessageBoxSink(&platform::standardErrorMessageBoxes());
-    platform::SdlWindowSystem system;
+    platform::SdlDisplay display;
     for (auto _ : state) {
-        GLWindow window(system, 800, 600, 32, false, "Palovire Demo");
+        GLWindow window(display, 800, 600, 32, false, "Palovire Demo");
         if (!window.ready) {
             state.SkipWithError("no window");
             return;

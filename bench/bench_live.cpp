@@ -19,8 +19,8 @@ namespace {
 // the 800 x 600 picture scaled into it at each present.
 void BM_ClearAndSwap(benchmark::State& state, bool fit) {
     platform::setMessageBoxSink(&platform::standardErrorMessageBoxes());
-    auto system = platform::createWindowSystem(platform::Video::Display);
-    GLWindow window(*system, 800, 600, 32, fit, "Palovire Bench", fit);
+    auto display = platform::createDisplay(platform::Video::Display);
+    GLWindow window(*display, 800, 600, 32, fit, "Palovire Bench", fit);
     if (!window.ready) {
         state.SkipWithError("no window: run under a display (bench/live_stats.sh)");
         return;
@@ -51,31 +51,20 @@ void BM_FirstPresent(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        auto made = platform::createWindowSystem(platform::Video::Display);
-        platform::WindowSystem& system = *made;
-        platform::PixelFormat format;
-        if (!system.registerClass("Palovire Bench", nullptr)) {
-            state.SkipWithError("no video");
-            return;
-        }
-        platform::WindowHandle window =
-            system.createWindow("Palovire Bench", "Palovire Bench", 800, 600, false, format);
-        platform::ContextHandle context = window ? system.createContext(window) : nullptr;
-        if (!context || !system.makeCurrent(window, context)) {
+        auto display = platform::createDisplay(platform::Video::Display);
+        const platform::DisplayRequest request = {"Palovire Bench", 800, 600, 32,
+                                                  platform::DisplayStyle::Windowed};
+        if (display->open(request) != platform::OpenFailure::None) {
             state.SkipWithError("no window: run under a display (bench/live_stats.sh)");
             return;
         }
-        system.showWindow(window);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        system.swapBuffers(window);
+        display->present();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(seconds);
         state.counters["first_present_ms"] = seconds * 1000.0;
-        system.makeCurrent(window, nullptr);
-        system.deleteContext(context);
-        system.destroyWindow(window);
-        system.unregisterClass("Palovire Bench");
+        display->close();
     }
 }
 BENCHMARK(BM_FirstPresent)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);

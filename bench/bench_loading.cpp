@@ -19,8 +19,8 @@
 namespace {
 
 GLWindow& window() {
-    static auto system = platform::createWindowSystem(platform::Video::Display);
-    static GLWindow instance{*system, 800, 600, 32, false, "Palovire Demo"};
+    static auto display = platform::createDisplay(platform::Video::Display);
+    static GLWindow instance{*display, 800, 600, 32, false, "Palovire Demo"};
     return instance;
 }
 

@@ -15,10 +15,8 @@
 namespace {
 
 struct Demo {
-    std::unique_ptr<platform::WindowSystem> windowSystem =
-        platform::createWindowSystem(platform::Video::Display);
-    platform::WindowSystem& system = *windowSystem;
-    GLWindow window{system, 800, 600, 32, false, "Palovire Demo"};
+    std::unique_ptr<platform::Display> display = platform::createDisplay(platform::Video::Display);
+    GLWindow window{*display, 800, 600, 32, false, "Palovire Demo"};
     Texture bottomBar{"Data\\bottom.png"};
     Texture topBar{"Data\\top.png"};
 };
@@ -104,7 +102,7 @@ void BM_PassWithInsetCompletedBy(benchmark::State& state) {
         empty.render(7.0f, 0.01f, spectrum, 3);
         if (state.range(0) == 2) {
             glFlush();
-            d.system.makeCurrent(d.window.hwnd, d.window.hglrc);
+            d.display->makeCurrent(platform::Target::Window);
             d.window.pbufferCurrent = false;
         } else {
             d.window.makeWindowCurrent();

@@ -30,9 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Demo {
-    std::unique_ptr<platform::WindowSystem> windowSystem =
-        platform::createWindowSystem(platform::Video::Offscreen);
-    platform::WindowSystem& system = *windowSystem;
+    std::unique_ptr<platform::Display> display =
+        platform::createDisplay(platform::Video::Offscreen);
     std::unique_ptr<GLWindow> window;
     float spectrum[512] = {};
     std::unique_ptr<Texture> topBar, bottomBar;
@@ -44,7 +43,7 @@ struct Demo {
         platform::setMessageBoxSink(&platform::standardErrorMessageBoxes());
         if (!fs::is_directory("Data"))
             return;
-        window = std::make_unique<GLWindow>(system, 800, 600, 32, false, "Palovire Bench");
+        window = std::make_unique<GLWindow>(*display, 800, 600, 32, false, "Palovire Bench");
         if (!window->ready)
             return;
         Music::setAudioDevice(&silence);

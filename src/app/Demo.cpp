@@ -61,7 +61,7 @@ void runPasses(GLWindow& window, MainLoop& loop, LiveControls& controls, FrameSt
                 stats->record(loop.cursor.slot, now - passStart);
             passStart = now;
         }
-        window.fetchSpectrum(loop.spectrum);
+        Music::fetchSpectrum(loop.spectrum);
         if (!loop.advance(time)) {
             if (controls.startAgainAtEnd())
                 continue;
@@ -69,15 +69,15 @@ void runPasses(GLWindow& window, MainLoop& loop, LiveControls& controls, FrameSt
         }
         loop.draw(time, delta);
         drawn = true;
-        if (window.system.escapePressed())
+        if (window.escapePressed())
             break;
     }
 }
 
 } // namespace
 
-int runDemo(platform::WindowSystem& windowSystem, platform::Counter& counter,
-            const Options& options, std::int64_t startCount) {
+int runDemo(platform::Display& display, platform::Counter& counter, const Options& options,
+            std::int64_t startCount) {
     const bool capture = options.captureDir != nullptr;
     if (capture && !prepareCapture(options))
         return 1;
@@ -88,8 +88,8 @@ int runDemo(platform::WindowSystem& windowSystem, platform::Counter& counter,
     // The pages the uploads will take, touched meanwhile too; handed back to
     // the heap for them before the music starts.
     auto uploadPages = std::make_unique<platform::TouchedHeap>(uploadBytes);
-    GLWindow window(windowSystem, width, height, 32, options.fullscreen && !capture,
-                    "Palovire Demo", options.fit && !capture);
+    GLWindow window(display, width, height, 32, options.fullscreen && !capture, "Palovire Demo",
+                    options.fit && !capture);
     if (!window.ready)
         return 1;
     // Before the music starts, so that the loading time does not grow by
@@ -109,7 +109,9 @@ int runDemo(platform::WindowSystem& windowSystem, platform::Counter& counter,
     Timer loadClock(counter);
     // A capture has no sound device to leave alone: it writes the sound to a file.
     Music::setMuted(options.mute && !capture);
-    window.startMusic(soundtrack, from);
+    Music::init(display.window());
+    Music::openStream(soundtrack);
+    Music::playFrom(static_cast<double>(from));
     double musicStarted = loadClock.now();
     // Asked to end while the soundtrack's box was up: the scenes need not load first.
     if (platform::terminationRequested())
@@ -132,7 +134,7 @@ int runDemo(platform::WindowSystem& windowSystem, platform::Counter& counter,
     int result = 0;
     if (capture) {
         result = runCapture(loop, options, width, height, counter, stats.get(), startedAt);
-    } else if (!windowSystem.escapePressed()) {
+    } else if (!window.escapePressed()) {
         LiveControls controls(loop, timer, options.loop);
         runPasses(window, loop, controls, stats.get(), startedAt);
     }

@@ -6,7 +6,7 @@
 
 #include "app/Options.h"
 #include "platform/Counter.h"
-#include "platform/WindowSystem.h"
+#include "platform/Display.h"
 
-int runDemo(platform::WindowSystem& windowSystem, platform::Counter& counter,
-            const Options& options, std::int64_t startCount);
+int runDemo(platform::Display& display, platform::Counter& counter, const Options& options,
+            std::int64_t startCount);

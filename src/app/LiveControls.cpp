@@ -3,7 +3,7 @@
 #include "app/MainLoop.h"
 #include "app/Timer.h"
 #include "audio/Music.h"
-#include "platform/WindowSystem.h"
+#include "platform/Display.h"
 
 #include <algorithm>
 

@@ -27,12 +27,12 @@ int main(int argc, char** argv) {
     // Before any thread starts, so that every thread leaves the signals to the watch.
     if (live)
         platform::watchTerminationRequests();
-    auto windowSystem =
-        platform::createWindowSystem(live ? platform::Video::Display : platform::Video::Offscreen);
+    auto display =
+        platform::createDisplay(live ? platform::Video::Display : platform::Video::Offscreen);
     char reason[512];
-    if (live && !platform::startOnScreen(*windowSystem, reason, sizeof reason)) {
+    if (live && !platform::startOnScreen(*display, reason, sizeof reason)) {
         std::fprintf(stderr, "%s\n", reason);
         return 1;
     }
-    return runDemo(*windowSystem, counter, options, startCount);
+    return runDemo(*display, counter, options, startCount);
 }

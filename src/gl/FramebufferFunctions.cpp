@@ -1,14 +1,14 @@
 #include "gl/FramebufferFunctions.h"
 
-#include "platform/WindowSystem.h"
+#include "platform/Display.h"
 
 #include <cstring>
 
 namespace {
 
 template <typename Function>
-bool fetch(platform::WindowSystem& system, const char* name, Function& slot) {
-    slot = reinterpret_cast<Function>(system.getProcAddress(name));
+bool fetch(platform::Display& display, const char* name, Function& slot) {
+    slot = reinterpret_cast<Function>(display.glProcAddress(name));
     return slot != nullptr;
 }
 
@@ -46,8 +46,8 @@ bool hasExtension(const char* list, const char* name) {
 
 } // namespace
 
-bool FramebufferFunctions::fetchCapabilityQuery(platform::WindowSystem& system) {
-    return fetch(system, "glGetString", glGetString);
+bool FramebufferFunctions::fetchCapabilityQuery(platform::Display& display) {
+    return fetch(display, "glGetString", glGetString);
 }
 
 bool FramebufferFunctions::supportsFramebufferObjects() const {
@@ -58,37 +58,37 @@ bool FramebufferFunctions::supportsFramebufferObjects() const {
     return version && majorVersion(version) >= 3;
 }
 
-const char* FramebufferFunctions::fetchAll(platform::WindowSystem& system) {
-    if (!fetch(system, "glGenFramebuffers", glGenFramebuffers))
+const char* FramebufferFunctions::fetchAll(platform::Display& display) {
+    if (!fetch(display, "glGenFramebuffers", glGenFramebuffers))
         return "glGenFramebuffers";
-    if (!fetch(system, "glDeleteFramebuffers", glDeleteFramebuffers))
+    if (!fetch(display, "glDeleteFramebuffers", glDeleteFramebuffers))
         return "glDeleteFramebuffers";
-    if (!fetch(system, "glBindFramebuffer", glBindFramebuffer))
+    if (!fetch(display, "glBindFramebuffer", glBindFramebuffer))
         return "glBindFramebuffer";
-    if (!fetch(system, "glFramebufferTexture2D", glFramebufferTexture2D))
+    if (!fetch(display, "glFramebufferTexture2D", glFramebufferTexture2D))
         return "glFramebufferTexture2D";
-    if (!fetch(system, "glGenRenderbuffers", glGenRenderbuffers))
+    if (!fetch(display, "glGenRenderbuffers", glGenRenderbuffers))
         return "glGenRenderbuffers";
-    if (!fetch(system, "glBindRenderbuffer", glBindRenderbuffer))
+    if (!fetch(display, "glBindRenderbuffer", glBindRenderbuffer))
         return "glBindRenderbuffer";
-    if (!fetch(system, "glRenderbufferStorage", glRenderbufferStorage))
+    if (!fetch(display, "glRenderbufferStorage", glRenderbufferStorage))
         return "glRenderbufferStorage";
-    if (!fetch(system, "glFramebufferRenderbuffer", glFramebufferRenderbuffer))
+    if (!fetch(display, "glFramebufferRenderbuffer", glFramebufferRenderbuffer))
         return "glFramebufferRenderbuffer";
-    if (!fetch(system, "glCheckFramebufferStatus", glCheckFramebufferStatus))
+    if (!fetch(display, "glCheckFramebufferStatus", glCheckFramebufferStatus))
         return "glCheckFramebufferStatus";
-    if (!fetch(system, "glGetTexLevelParameteriv", glGetTexLevelParameteriv))
+    if (!fetch(display, "glGetTexLevelParameteriv", glGetTexLevelParameteriv))
         return "glGetTexLevelParameteriv";
     return nullptr;
 }
 
-bool FramebufferFunctions::fetchFences(platform::WindowSystem& system) {
+bool FramebufferFunctions::fetchFences(platform::Display& display) {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     const bool offered = (version && versionAtLeast(version, 3, 2)) ||
                          (extensions && hasExtension(extensions, "GL_ARB_sync"));
-    if (offered && fetch(system, "glFenceSync", glFenceSync) &&
-        fetch(system, "glWaitSync", glWaitSync) && fetch(system, "glDeleteSync", glDeleteSync))
+    if (offered && fetch(display, "glFenceSync", glFenceSync) &&
+        fetch(display, "glWaitSync", glWaitSync) && fetch(display, "glDeleteSync", glDeleteSync))
         return true;
     glFenceSync = nullptr;
     glWaitSync = nullptr;

@@ -10,7 +10,7 @@
 #include "gl/GL.h"
 
 namespace platform {
-class WindowSystem;
+class Display;
 }
 
 using GetStringFunction = const GLubyte*(APIENTRYP)(GLenum name);
@@ -40,16 +40,16 @@ struct FramebufferFunctions {
     PFNGLDELETESYNCPROC glDeleteSync = nullptr;
 
     // Fetches glGetString; false when it cannot be had.
-    bool fetchCapabilityQuery(platform::WindowSystem& system);
+    bool fetchCapabilityQuery(platform::Display& display);
     // Whether the context renders into textures: GL 3.0 or later, or
     // "GL_ARB_framebuffer_object" anywhere in its extension string. A context
     // that answers neither query supports nothing.
     bool supportsFramebufferObjects() const;
     // Fetches the route's entry points in order, storing each as it comes.
     // Returns the name of the first that cannot be had, or null when all were.
-    const char* fetchAll(platform::WindowSystem& system);
+    const char* fetchAll(platform::Display& display);
     // Fetches the fence entry points when the context has them (GL 3.2 or
     // later, or "GL_ARB_sync" in its extensions). False, with all three
     // null, when it has not; nothing else depends on them.
-    bool fetchFences(platform::WindowSystem& system);
+    bool fetchFences(platform::Display& display);
 };

@@ -1,104 +1,78 @@
 #include "gl/GLWindow.h"
 
-#include "audio/Music.h"
 #include "gl/GL.h"
-#include "gl/WindowProc.h"
 #include "platform/MessageBox.h"
 
 #include <cstdio>
+
+using platform::OpenFailure;
 
 namespace {
 
 const char* const caption = "GLWindow::GLWindow";
 const char* const pbufferNotCurrent = "Could not make the p-buffer's context current!";
 constexpr int pbufferSize = 256;
+// The key that ends the demo, as an event and as the key's state.
+constexpr int quitKey = platform::KeyEscape;
+
+// What the user is told when a step of opening the display fails: the box's
+// text and caption, and whether it is shown over the window (which exists
+// from the pixel format on). A null text: no box.
+struct FailureBox {
+    OpenFailure failure;
+    const char* text;
+    const char* caption;
+    bool overWindow;
+};
+
+const FailureBox failureBoxes[] = {
+    {OpenFailure::Start, "Unable to register window class", caption, false},
+    {OpenFailure::DisplaySettings, "Unable to get displaysettings", "Error", false},
+    {OpenFailure::ModeSwitch, "Unable to switch to fullscreen", caption, false},
+    {OpenFailure::Window, nullptr, nullptr, false},
+    {OpenFailure::PixelFormatChoice, "Unable to find a suitable pixelformat", caption, true},
+    {OpenFailure::PixelFormatSet, "Unable to set pixel format", caption, true},
+    {OpenFailure::Context, "Unable to create HRC", caption, true},
+    {OpenFailure::ContextCurrent, "Unable to select HRC", caption, true},
+};
+
+platform::DisplayStyle styleOf(bool fullscreen, bool fitDesktop) {
+    if (!fullscreen)
+        return platform::DisplayStyle::Windowed;
+    return fitDesktop ? platform::DisplayStyle::FitDesktop : platform::DisplayStyle::SwitchMode;
+}
 
 } // namespace
 
-GLWindow::GLWindow(platform::WindowSystem& windowSystem, int width, int height, int bits,
-                   bool fullscreen, const char* name, bool fit)
-    : system(windowSystem), className(name), fitDesktop(fit && fullscreen) {
-    ready = construct(width, height, bits, fullscreen);
+GLWindow::GLWindow(platform::Display& windowDisplay, int pictureWidth, int pictureHeight, int bits,
+                   bool fullscreen, const char* title, bool fit)
+    : display(windowDisplay), width(pictureWidth), height(pictureHeight),
+      fitDesktop(fit && fullscreen) {
+    ready = construct(title, bits, fullscreen);
 }
 
-bool GLWindow::construct(int width, int height, int bits, bool fullscreen) {
-    if (!system.registerClass(className, windowProc)) {
-        platform::showMessageBox(nullptr, "Unable to register window class", caption,
-                                 platform::MessageIcon::Exclamation);
+bool GLWindow::construct(const char* title, int bits, bool fullscreen) {
+    const platform::DisplayRequest request = {title, width, height, bits,
+                                              styleOf(fullscreen, fitDesktop)};
+    const OpenFailure failure = display.open(request);
+    if (failure != OpenFailure::None) {
+        for (const FailureBox& box : failureBoxes)
+            if (box.failure == failure && box.text)
+                platform::showMessageBox(box.overWindow ? display.window() : nullptr, box.text,
+                                         box.caption, platform::MessageIcon::Exclamation);
         return false;
     }
-    classRegistered = true;
-
-    if (fullscreen && !fitDesktop && !switchDisplay(width, height, bits))
-        return false;
-
-    platform::PixelFormat format;
-    format.colorBits = bits;
-    if (fitDesktop) {
-        system.hideCursor();
-        hwnd = system.createDesktopWindow(className, className, format);
-    } else {
-        hwnd = system.createWindow(className, className, width, height, fullscreen, format);
-    }
-    if (!hwnd)
-        return false; // the platform has nothing to show a box over, and says nothing
-
-    if (!createContext())
-        return false;
-    system.showWindow(hwnd);
-
+    ownPbufferContext = display.offscreenHasOwnContext();
     if (!setUpPbuffer())
         return false;
-    glViewport(0, 0, width, height); // the only viewport the window ever gets
+    glViewport(0, 0, width, height); // the window's viewport
     float aspect = static_cast<float>(width) / static_cast<float>(height);
     if (!setUpPbufferState(aspect))
         return false;
-    system.makeCurrent(hwnd, hglrc);
+    display.makeCurrent(platform::Target::Window);
     setWindowState(aspect);
-    if (fitDesktop && !presenter.setUp(system, framebuffer, width, height)) {
+    if (fitDesktop && !presenter.setUp(display, framebuffer, width, height)) {
         fail("No support for scaling the picture to the screen (glBlitFramebuffer())");
-        return false;
-    }
-    return true;
-}
-
-bool GLWindow::switchDisplay(int width, int height, int bits) {
-    platform::DisplayMode mode;
-    if (!system.currentDisplayMode(mode)) {
-        platform::showMessageBox(nullptr, "Unable to get displaysettings", "Error",
-                                 platform::MessageIcon::Exclamation);
-        return false;
-    }
-    mode.width = width;
-    mode.height = height;
-    mode.bitsPerPixel = bits;
-    if (!system.changeDisplayMode(mode)) {
-        platform::showMessageBox(nullptr, "Unable to switch to fullscreen", caption,
-                                 platform::MessageIcon::Exclamation);
-        return false;
-    }
-    system.hideCursor();
-    return true;
-}
-
-bool GLWindow::createContext() {
-    platform::PixelFormat format;
-    int pixelFormat = system.choosePixelFormat(hwnd, format);
-    if (pixelFormat == 0) {
-        fail("Unable to find a suitable pixelformat");
-        return false;
-    }
-    if (!system.setPixelFormat(hwnd, pixelFormat, format)) {
-        fail("Unable to set pixel format");
-        return false;
-    }
-    hglrc = system.createContext(hwnd);
-    if (!hglrc) {
-        fail("Unable to create HRC");
-        return false;
-    }
-    if (!system.makeCurrent(hwnd, hglrc)) {
-        fail("Unable to select HRC");
         return false;
     }
     return true;
@@ -116,47 +90,46 @@ void GLWindow::setWindowState(float aspect) {
 }
 
 void GLWindow::fail(const char* text) {
-    platform::showMessageBox(hwnd, text, caption, platform::MessageIcon::Exclamation);
+    platform::showMessageBox(display.window(), text, caption, platform::MessageIcon::Exclamation);
 }
 
-// The p-buffer's context goes first, taking its framebuffer object with it;
-// the window's context is the last of the two and takes the shared texture
-// and depth buffer.
+// The display releases both contexts (the p-buffer's first, taking its
+// framebuffer object with it; the window's takes the shared texture and
+// depth buffer), the window and whatever else opening it acquired.
 GLWindow::~GLWindow() {
-    if (hwnd)
-        system.makeCurrent(hwnd, nullptr);
-    if (pbufferRC)
-        system.deleteContext(pbufferRC);
-    if (hglrc)
-        system.deleteContext(hglrc);
-    if (hwnd)
-        system.destroyWindow(hwnd);
-    if (classRegistered)
-        system.unregisterClass(className);
+    display.close();
 }
 
 bool GLWindow::pumpAndSwap() {
-    platform::WindowMessage message;
-    bool taken = system.peekMessage(message);
-    if (taken && message.kind == platform::MessageKind::Quit)
+    if (quitTaken)
         return false;
-    const bool key = taken && message.kind == platform::MessageKind::KeyDown;
-    pressedKey = key ? message.key : 0;
-    pressedKeyRepeats = key && message.repeat;
+    platform::Event event;
+    const bool taken = display.pollEvent(event);
+    if (taken && event.kind == platform::Event::Kind::Quit) {
+        quitTaken = true;
+        return false;
+    }
+    const bool key = taken && event.kind == platform::Event::Kind::Key;
+    pressedKey = key ? event.key : 0;
+    pressedKeyRepeats = key && event.repeat;
     if (fitDesktop)
-        presenter.present(system, hwnd);
+        presenter.present(display);
     glFlush();
-    system.swapBuffers(hwnd);
-    if (taken)
-        system.dispatchMessage(hwnd, message);
+    display.present();
+    // Escape ends the run at the next call, as a quit the window queued.
+    quitTaken = pressedKey == quitKey;
     return true;
+}
+
+bool GLWindow::escapePressed() {
+    return display.keyPressed(quitKey);
 }
 
 // Steps in the order of the pixel-buffer set-up they stand for: capability,
 // entry points, format, context, size. Each failure is told over the window,
 // which is already shown; the window's context is current afterwards.
 bool GLWindow::setUpPbuffer() {
-    if (!framebuffer.fetchCapabilityQuery(system)) {
+    if (!framebuffer.fetchCapabilityQuery(display)) {
         fail("No support for RenderToTexture");
         return false;
     }
@@ -164,7 +137,7 @@ bool GLWindow::setUpPbuffer() {
         fail("No support for RenderToTexture");
         return false;
     }
-    if (const char* missing = framebuffer.fetchAll(system)) {
+    if (const char* missing = framebuffer.fetchAll(display)) {
         char text[96];
         std::snprintf(text, sizeof text, "No support for RenderToTexture (%s())", missing);
         fail(text);
@@ -178,8 +151,7 @@ bool GLWindow::setUpPbuffer() {
         return false;
     }
 
-    pbufferRC = system.createSharedContext(hwnd, hglrc);
-    if (!pbufferRC) {
+    if (!display.openOffscreenTarget()) {
         fail("Could not create the p-buffer!");
         return false;
     }
@@ -197,7 +169,7 @@ bool GLWindow::setUpPbuffer() {
         fail("The width and height of the created p-buffer don't match the requirements!");
         return false;
     }
-    fences = framebuffer.fetchFences(system);
+    fences = framebuffer.fetchFences(display);
     // pbufferTexture stays bound in the window's context, texturing off.
     return true;
 }
@@ -243,24 +215,36 @@ bool GLWindow::attachmentsComplete() {
     return status == GL_FRAMEBUFFER_COMPLETE;
 }
 
-// The p-buffer's own framebuffer object, made and left bound in its context,
-// where it receives every drawing. False when that context cannot be made
-// current; otherwise the window's context is current again afterwards.
+// The p-buffer's own framebuffer object. With a context of its own it is
+// made and left bound there, where it receives every drawing; otherwise it
+// is made in the one context and bound by makePbufferCurrent. False when
+// the p-buffer's context cannot be made current; otherwise the window's
+// context is current again afterwards.
 bool GLWindow::createPbufferFramebuffer() {
-    if (!system.makeCurrent(hwnd, pbufferRC))
+    if (ownPbufferContext && !display.makeCurrent(platform::Target::Offscreen))
         return false;
     framebuffer.glGenFramebuffers(1, &pbuffer);
     framebuffer.glBindFramebuffer(GL_FRAMEBUFFER, pbuffer);
     attachPbufferImages();
-    system.makeCurrent(hwnd, hglrc);
+    if (ownPbufferContext)
+        display.makeCurrent(platform::Target::Window);
+    else
+        framebuffer.glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return true;
 }
 
 // The p-buffer context's lasting state. Its viewport is set to the whole
 // picture here because a context on the window's drawable starts with the
-// window's size.
+// window's size. With one context the matrices and switches are the
+// window's, set next, and the picture is only cleared.
 bool GLWindow::setUpPbufferState(float aspect) {
-    if (!system.makeCurrent(hwnd, pbufferRC)) {
+    if (!ownPbufferContext) {
+        makePbufferCurrent();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        makeWindowCurrent();
+        return true;
+    }
+    if (!display.makeCurrent(platform::Target::Offscreen)) {
         fail(pbufferNotCurrent);
         return false;
     }
@@ -277,7 +261,18 @@ bool GLWindow::setUpPbufferState(float aspect) {
     return true;
 }
 
+unsigned int GLWindow::windowFramebuffer() const {
+    return fitDesktop ? presenter.picture : 0;
+}
+
 bool GLWindow::makeWindowCurrent() {
+    if (!ownPbufferContext) {
+        glFlush();
+        pbufferCurrent = false;
+        framebuffer.glBindFramebuffer(GL_FRAMEBUFFER, windowFramebuffer());
+        glViewport(0, 0, width, height);
+        return true;
+    }
     GLsync drawn = nullptr;
     if (pbufferCurrent && fences)
         drawn = framebuffer.glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
@@ -285,7 +280,7 @@ bool GLWindow::makeWindowCurrent() {
         glFinish();
     glFlush(); // the fence too: another context can wait only for a flushed fence
     pbufferCurrent = false;
-    const bool made = system.makeCurrent(hwnd, hglrc);
+    const bool made = display.makeCurrent(platform::Target::Window);
     if (drawn && made) {
         // The GL waits, not the program: later commands of this context
         // start once the p-buffer's drawing is done.
@@ -295,19 +290,17 @@ bool GLWindow::makeWindowCurrent() {
     return made;
 }
 
+// With one context, the p-buffer is its framebuffer object and viewport.
 bool GLWindow::makePbufferCurrent() {
     glFlush();
-    pbufferCurrent = system.makeCurrent(hwnd, pbufferRC);
+    if (!ownPbufferContext) {
+        framebuffer.glBindFramebuffer(GL_FRAMEBUFFER, pbuffer);
+        glViewport(0, 0, pbufferWidth, pbufferHeight);
+        pbufferCurrent = true;
+        return true;
+    }
+    pbufferCurrent = display.makeCurrent(platform::Target::Offscreen);
     return pbufferCurrent;
-}
-
-bool GLWindow::makePbufferCurrentOnThisThread() {
-    return system.makeCurrent(hwnd, pbufferRC);
-}
-
-void GLWindow::releaseContextOfThisThread() {
-    glFinish(); // the other thread uses what it made next
-    system.leaveThread(hwnd);
 }
 
 void GLWindow::bindPbufferTexture() {
@@ -317,14 +310,4 @@ void GLWindow::bindPbufferTexture() {
 
 void GLWindow::releasePbufferTexture() {
     glDisable(GL_TEXTURE_2D);
-}
-
-void GLWindow::startMusic(const char* path, float startSeconds) {
-    Music::init(hwnd);
-    Music::openStream(path);
-    Music::playFrom(static_cast<double>(startSeconds));
-}
-
-std::uint32_t GLWindow::fetchSpectrum(float* spectrum) {
-    return Music::fetchSpectrum(spectrum);
 }

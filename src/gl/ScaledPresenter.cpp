@@ -19,13 +19,13 @@ FitRect fitRect(int pictureWidth, int pictureHeight, int screenWidth, int screen
     return rect;
 }
 
-bool ScaledPresenter::setUp(platform::WindowSystem& system, FramebufferFunctions& gl,
-                            int pictureWidth, int pictureHeight) {
+bool ScaledPresenter::setUp(platform::Display& display, FramebufferFunctions& gl, int pictureWidth,
+                            int pictureHeight) {
     functions = &gl;
     width = pictureWidth;
     height = pictureHeight;
     glBlitFramebuffer =
-        reinterpret_cast<PFNGLBLITFRAMEBUFFERPROC>(system.getProcAddress("glBlitFramebuffer"));
+        reinterpret_cast<PFNGLBLITFRAMEBUFFERPROC>(display.glProcAddress("glBlitFramebuffer"));
     if (!glBlitFramebuffer)
         return false;
     gl.glGenRenderbuffers(1, &color);
@@ -48,9 +48,9 @@ bool ScaledPresenter::setUp(platform::WindowSystem& system, FramebufferFunctions
     return true;
 }
 
-void ScaledPresenter::present(platform::WindowSystem& system, platform::WindowHandle window) {
+void ScaledPresenter::present(platform::Display& display) {
     int screenWidth = 0, screenHeight = 0;
-    system.drawableSize(window, screenWidth, screenHeight);
+    display.drawableSize(screenWidth, screenHeight);
     const FitRect rect = fitRect(width, height, screenWidth, screenHeight);
     functions->glBindFramebuffer(GL_READ_FRAMEBUFFER, picture);
     functions->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

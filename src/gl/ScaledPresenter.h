@@ -10,7 +10,7 @@
 #pragma once
 
 #include "gl/FramebufferFunctions.h"
-#include "platform/WindowSystem.h"
+#include "platform/Display.h"
 
 struct FitRect {
     int x = 0; // from the left
@@ -30,12 +30,11 @@ class ScaledPresenter {
     // points it uses): makes the picture and leaves it bound, so that
     // everything the context draws lands in it. False, with nothing left
     // bound, when the GL cannot render into it or cannot scale.
-    bool setUp(platform::WindowSystem& system, FramebufferFunctions& functions, int width,
-               int height);
+    bool setUp(platform::Display& display, FramebufferFunctions& functions, int width, int height);
     // In the window's context: the picture scaled into the window's back
     // buffer, which it clears to black first; the picture is bound again
     // afterwards. The caller swaps.
-    void present(platform::WindowSystem& system, platform::WindowHandle window);
+    void present(platform::Display& display);
 
     FramebufferFunctions* functions = nullptr;
     PFNGLBLITFRAMEBUFFERPROC glBlitFramebuffer = nullptr;

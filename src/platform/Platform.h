@@ -1,9 +1,9 @@
 // The one place that knows which platform the program was built for: it
-// makes that platform's window system. The portable code names only the
-// WindowSystem interface.
+// makes that platform's display. The portable code names only the Display
+// interface.
 #pragma once
 
-#include "platform/WindowSystem.h"
+#include "platform/Display.h"
 
 #include <cstddef>
 #include <memory>
@@ -15,12 +15,13 @@ enum class Video {
     Offscreen, // never shown (capture, tests): no display needed where the platform allows
 };
 
-// This platform's window system (SDL on Linux, Win32 on Windows). Never null.
-std::unique_ptr<WindowSystem> createWindowSystem(Video video);
+// This platform's display (SDL on Linux, Win32 on Windows), not yet open.
+// Never null.
+std::unique_ptr<Display> createDisplay(Video video);
 
-// For a live run, on a window system made by createWindowSystem(Video::Display):
+// For a live run, on a display made by createDisplay(Video::Display):
 // whether its windows will be on a screen a person sees. False when no such
 // screen can be reached; reason then holds one line for the user.
-bool startOnScreen(WindowSystem& system, char* reason, std::size_t size);
+bool startOnScreen(Display& display, char* reason, std::size_t size);
 
 } // namespace platform

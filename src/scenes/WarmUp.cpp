@@ -13,8 +13,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -143,21 +141,17 @@ void deleteTexture(Texture& texture) {
     glDeleteTextures(1, &texture.textureId);
 }
 
-// One context's share, in the context current on the calling thread. Each
-// share has stand-ins of its own: the scenes keep state as they draw. The
-// window's share ends with the overlays, and since the inset samples the
-// p-buffer's picture, the p-buffer's share running elsewhere ends first.
-void warmUpContext(GLWindow& window, bool inWindow, std::thread* pbufferShare) {
+// One target's share, in the target current now. Each share has stand-ins
+// of its own: the scenes keep state as they draw. The window's share ends
+// with the overlays, which sample the p-buffer's picture, drawn before it.
+void warmUpTarget(GLWindow& window, bool inWindow) {
     saveState();
     {
         StandIns standIns;
         glClearColor(0, 0, 0, 0);
         drawScenes(standIns);
-        if (inWindow) {
-            if (pbufferShare && pbufferShare->joinable())
-                pbufferShare->join();
+        if (inWindow)
             drawOverlays(window, standIns);
-        }
         glFinish(); // the GL compiles as it draws; this is where it is paid
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         deleteTexture(*standIns.png);
@@ -168,29 +162,17 @@ void warmUpContext(GLWindow& window, bool inWindow, std::thread* pbufferShare) {
     restoreState();
 }
 
-void warmUpPbufferElsewhere(GLWindow* window) {
-    if (!window->makePbufferCurrentOnThisThread())
-        return;
-    warmUpContext(*window, false, nullptr);
-    window->releaseContextOfThisThread();
-}
-
 } // namespace
 
+// The p-buffer's share first, then the window's, on the calling thread: no
+// context is ever made current on a second thread.
 void warmUpDrawing(GLWindow& window) {
-    // No GL behind the window (a test's stand-in window system): nothing to
-    // warm, and GLU would read a version that is not there.
+    // No GL behind the window (a test's stand-in display): nothing to warm,
+    // and GLU would read a version that is not there.
     if (!glGetString(GL_VERSION))
         return;
-    // Each context compiles its own code, so the two shares run at once on
-    // two threads; where no thread can be had, one after the other.
-    std::thread pbufferShare;
-    try {
-        pbufferShare = std::thread(warmUpPbufferElsewhere, &window);
-    } catch (const std::system_error&) {
-        window.makePbufferCurrent();
-        warmUpContext(window, false, nullptr);
-        window.makeWindowCurrent();
-    }
-    warmUpContext(window, true, &pbufferShare);
+    window.makePbufferCurrent();
+    warmUpTarget(window, false);
+    window.makeWindowCurrent();
+    warmUpTarget(window, true);
 }

@@ -7,8 +7,8 @@
 // window's and the p-buffer's targets. That takes up to tens of
 // milliseconds a scene. warmUpDrawing draws every combination the scenes
 // and overlays use, with tiny stand-in textures and a one-triangle model,
-// through the scenes' own drawing code, in both contexts: the p-buffer's on
-// a thread of its own, at the same time as the window's.
+// through the scenes' own drawing code, in both targets, one after the
+// other on the calling thread.
 #pragma once
 
 class GLWindow;

@@ -190,10 +190,8 @@ class Overlays : public ::testing::Test {
     }
 
     RecordingMessageBoxes boxes;
-    std::unique_ptr<platform::WindowSystem> windowSystem =
-        platform::createWindowSystem(platform::Video::Display);
-    platform::WindowSystem& system = *windowSystem;
-    GLWindow window{system, 800, 600, 32, false, "Palovire Demo"};
+    std::unique_ptr<platform::Display> display = platform::createDisplay(platform::Video::Display);
+    GLWindow window{*display, 800, 600, 32, false, "Palovire Demo"};
     float spectrum[512] = {};
     std::unique_ptr<Texture> topBar, bottomBar;
     std::unique_ptr<SceneTimeline> timeline;

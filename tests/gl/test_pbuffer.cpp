@@ -87,10 +87,8 @@ class Pbuffer : public ::testing::Test {
     }
 
     RecordingMessageBoxes boxes;
-    std::unique_ptr<platform::WindowSystem> windowSystem =
-        platform::createWindowSystem(platform::Video::Display);
-    platform::WindowSystem& system = *windowSystem;
-    GLWindow window{system, 800, 600, 32, false, "Palovire Demo"};
+    std::unique_ptr<platform::Display> display = platform::createDisplay(platform::Video::Display);
+    GLWindow window{*display, 800, 600, 32, false, "Palovire Demo"};
 };
 
 } // namespace

@@ -99,8 +99,8 @@ bool cleared(int width, int height) {
 
 TEST(WarmUp, LeavesBothContextsAsFoundWithNothingDrawn) {
     RecordingMessageBoxes boxes;
-    auto system = platform::createWindowSystem(platform::Video::Display);
-    GLWindow window(*system, 800, 600, 32, false, "Palovire Demo");
+    auto display = platform::createDisplay(platform::Video::Display);
+    GLWindow window(*display, 800, 600, 32, false, "Palovire Demo");
     ASSERT_TRUE(window.ready);
     // Somewhere other than the defaults, as the passes leave it.
     glColor3f(0.8f, 0.2f, 0.2f);

@@ -1,6 +1,6 @@
 #include "gl/GLWindow.h"
 
-#include "FakeWindowSystem.h"
+#include "FakeDisplay.h"
 #include "RecordingMessageBoxes.h"
 
 #include <gtest/gtest.h>
@@ -9,210 +9,199 @@
 #include <string>
 #include <vector>
 
+using platform::DisplayStyle;
+using platform::Event;
 using platform::MessageIcon;
-using platform::MessageKind;
+using platform::OpenFailure;
 
 namespace {
 
-const char* const lastEntryName = "getProcAddress glGetTexLevelParameteriv";
-
 using Calls = std::vector<std::string>;
 
-// Everything a successful full-screen construction does, in order.
-const Calls fullscreenSteps = {
-    "registerClass", "currentDisplayMode", "changeDisplayMode", "hideCursor", "createWindow",
-    "choosePixelFormat", "setPixelFormat", "createContext", "makeCurrent", "showWindow",
-    // the p-buffer
-    "getProcAddress glGetString", "getProcAddress glGenFramebuffers",
-    "getProcAddress glDeleteFramebuffers", "getProcAddress glBindFramebuffer",
-    "getProcAddress glFramebufferTexture2D", "getProcAddress glGenRenderbuffers",
-    "getProcAddress glBindRenderbuffer", "getProcAddress glRenderbufferStorage",
-    "getProcAddress glFramebufferRenderbuffer", "getProcAddress glCheckFramebufferStatus",
-    "getProcAddress glGetTexLevelParameteriv", "createSharedContext", "makeCurrent(shared)",
-    "makeCurrent",
-    // fences, where the GL has them
-    "getProcAddress glFenceSync", "getProcAddress glWaitSync", "getProcAddress glDeleteSync",
-    // the p-buffer context's state
-    "makeCurrent(shared)", "makeCurrent"};
+const char* const caption = "GLWindow::GLWindow";
+const char* const lastEntryName = "glProcAddress glGetTexLevelParameteriv";
 
-// The steps up to and including the given occurrence of one of them.
-Calls stepsUpTo(const std::string& last, int occurrence = 1) {
-    Calls steps;
-    for (const std::string& step : fullscreenSteps) {
-        steps.push_back(step);
-        if (step == last && --occurrence == 0)
-            break;
-    }
-    return steps;
-}
+// Everything a full-screen display acquires, in the order it does.
+const Calls everything = {"windowing", "display mode", "window", "window context",
+                          "offscreen context"};
 
-Calls concat(Calls a, const Calls& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
+// The first n of them, last first, as closing releases them.
+Calls releasedOfFirst(std::size_t n) {
+    Calls released(everything.begin(), everything.begin() + static_cast<long>(n));
+    std::reverse(released.begin(), released.end());
+    return released;
 }
 
 } // namespace
 
-TEST(GLWindow, FullScreenConstructionRunsItsStepsInOrder) {
-    FakeWindowSystem system;
+TEST(GLWindow, OpensTheDisplayAsAskedAndClosesItOnceAtTheEnd) {
+    FakeDisplay display;
     RecordingMessageBoxes boxes;
     {
-        GLWindow window(system, 800, 600, 32, true, "Palovire Demo");
+        GLWindow window(display, 800, 600, 32, true, "Palovire Demo");
         EXPECT_TRUE(window.ready);
-        EXPECT_EQ(system.calls, fullscreenSteps);
-        EXPECT_EQ(system.requestedMode.width, 800);
-        EXPECT_EQ(system.requestedMode.height, 600);
-        EXPECT_EQ(system.requestedMode.bitsPerPixel, 32);
-        EXPECT_EQ(system.title, "Palovire Demo");
-        EXPECT_TRUE(system.fullscreen);
-        system.calls.clear();
+        EXPECT_EQ(display.title, "Palovire Demo");
+        EXPECT_EQ(display.request.width, 800);
+        EXPECT_EQ(display.request.height, 600);
+        EXPECT_EQ(display.request.bitsPerPixel, 32);
+        EXPECT_EQ(display.request.style, DisplayStyle::SwitchMode);
+        EXPECT_EQ(display.held, everything);
+        EXPECT_EQ(display.current, "window");
+        EXPECT_EQ(display.count("close"), 0);
     }
-    EXPECT_EQ(system.calls, (Calls{"makeCurrent(none)", "deleteContext(shared)", "deleteContext",
-                                   "destroyWindow", "unregisterClass"}));
+    EXPECT_EQ(display.count("close"), 1);
+    EXPECT_TRUE(display.held.empty());
+    EXPECT_EQ(display.released, releasedOfFirst(everything.size()));
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
-TEST(GLWindow, WindowedConstructionLeavesTheDisplayAndCursorAlone) {
-    FakeWindowSystem system;
-    GLWindow window(system, 800, 600, 32, false, "Palovire Demo");
-    EXPECT_TRUE(window.ready);
-    EXPECT_EQ(system.count("currentDisplayMode"), 0);
-    EXPECT_EQ(system.count("changeDisplayMode"), 0);
-    EXPECT_EQ(system.count("hideCursor"), 0);
-    EXPECT_FALSE(system.fullscreen);
-}
-
-TEST(GLWindow, EachFailingStepTellsWhyAndTheDestructorReleasesOnlyWhatWasAcquired) {
+TEST(GLWindow, TheOptionsChooseTheDisplaysStyle) {
     struct Case {
-        std::string failing;
-        const char* text; // null: no box
-        const char* caption;
-        bool owned; // box owned by the window
-        Calls teardown;
+        bool fullscreen;
+        bool fit;
+        DisplayStyle style;
     };
-    const Calls all = {"makeCurrent(none)", "deleteContext", "destroyWindow", "unregisterClass"};
-    const Calls windowOnly = {"makeCurrent(none)", "destroyWindow", "unregisterClass"};
     const Case cases[] = {
-        {"registerClass", "Unable to register window class", "GLWindow::GLWindow", false, {}},
-        {"currentDisplayMode",
-         "Unable to get displaysettings",
-         "Error",
-         false,
-         {"unregisterClass"}},
-        {"changeDisplayMode",
-         "Unable to switch to fullscreen",
-         "GLWindow::GLWindow",
-         false,
-         {"unregisterClass"}},
-        {"createWindow", nullptr, nullptr, false, {"unregisterClass"}},
-        {"choosePixelFormat", "Unable to find a suitable pixelformat", "GLWindow::GLWindow", true,
-         windowOnly},
-        {"setPixelFormat", "Unable to set pixel format", "GLWindow::GLWindow", true, windowOnly},
-        {"createContext", "Unable to create HRC", "GLWindow::GLWindow", true, windowOnly},
-        {"makeCurrent", "Unable to select HRC", "GLWindow::GLWindow", true, all},
+        {true, false, DisplayStyle::SwitchMode},
+        {false, false, DisplayStyle::Windowed},
+        {true, true, DisplayStyle::FitDesktop},
+        {false, true, DisplayStyle::Windowed}, // --fit means nothing in a window
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.failing);
-        FakeWindowSystem system;
-        system.failing = c.failing;
+        SCOPED_TRACE(std::to_string(c.fullscreen) + " " + std::to_string(c.fit));
+        FakeDisplay display;
+        GLWindow window(display, 800, 600, 32, c.fullscreen, "Palovire Demo", c.fit);
+        EXPECT_TRUE(window.ready);
+        EXPECT_EQ(display.request.style, c.style);
+        EXPECT_EQ(window.fitDesktop, c.style == DisplayStyle::FitDesktop);
+    }
+}
+
+TEST(GLWindow, EachFailedStepOfOpeningShowsItsBoxAndAllIsReleased) {
+    struct Case {
+        OpenFailure failing;
+        const char* text; // null: no box
+        const char* caption;
+        bool owned;           // box owned by the window
+        std::size_t acquired; // of everything, before the step failed
+    };
+    const Case cases[] = {
+        {OpenFailure::Start, "Unable to register window class", caption, false, 0},
+        {OpenFailure::DisplaySettings, "Unable to get displaysettings", "Error", false, 1},
+        {OpenFailure::ModeSwitch, "Unable to switch to fullscreen", caption, false, 1},
+        {OpenFailure::Window, nullptr, nullptr, false, 2},
+        {OpenFailure::PixelFormatChoice, "Unable to find a suitable pixelformat", caption, true, 3},
+        {OpenFailure::PixelFormatSet, "Unable to set pixel format", caption, true, 3},
+        {OpenFailure::Context, "Unable to create HRC", caption, true, 3},
+        {OpenFailure::ContextCurrent, "Unable to select HRC", caption, true, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.failing));
+        FakeDisplay display;
+        display.failingStep = c.failing;
         RecordingMessageBoxes boxes;
         {
-            GLWindow window(system, 800, 600, 32, true, "Palovire Demo");
+            GLWindow window(display, 800, 600, 32, true, "Palovire Demo");
             EXPECT_FALSE(window.ready);
-            EXPECT_EQ(system.calls, stepsUpTo(c.failing));
+            // Nothing after the failed step: no entry point, no second target.
+            EXPECT_EQ(display.calls, Calls{"open"});
             if (c.text) {
-                RecordedBox expected{c.owned ? system.window() : nullptr, c.text, c.caption,
+                RecordedBox expected{c.owned ? display.windowHandle() : nullptr, c.text, c.caption,
                                      MessageIcon::Exclamation};
                 EXPECT_EQ(boxes.boxes, std::vector<RecordedBox>{expected});
             } else {
                 EXPECT_TRUE(boxes.boxes.empty());
             }
         }
-        EXPECT_EQ(system.calls, concat(stepsUpTo(c.failing), c.teardown));
+        EXPECT_EQ(display.calls, (Calls{"open", "close"}));
+        EXPECT_TRUE(display.held.empty());
+        EXPECT_EQ(display.released, releasedOfFirst(c.acquired));
     }
+}
+
+TEST(GLWindow, AWindowedDisplayNeverTouchesTheDisplayMode) {
+    FakeDisplay display;
+    GLWindow window(display, 800, 600, 32, false, "Palovire Demo");
+    EXPECT_TRUE(window.ready);
+    EXPECT_EQ(std::count(display.held.begin(), display.held.end(), "display mode"), 0);
 }
 
 TEST(GLWindow, EachFailingPbufferStepTellsWhyOverTheWindow) {
     struct Case {
         const char* what;
-        void (*arrange)(FakeWindowSystem&);
+        void (*arrange)(FakeDisplay&);
         const char* text;
-        std::string lastStep; // the step the construction stops after
-        int occurrence;
-        bool sharedContextMade;
+        std::string lastStep; // the call the construction stops after
+        bool offscreenContextMade;
     };
     const char* noSupport = "No support for RenderToTexture";
     const char* notCurrent = "Could not make the p-buffer's context current!";
     const char* badSize =
         "The width and height of the created p-buffer don't match the requirements!";
-    const char* query = "getProcAddress glGetString";
-    const char* lastEntry = "getProcAddress glGetTexLevelParameteriv";
+    const char* query = "glProcAddress glGetString";
+    const char* lastEntry = "glProcAddress glGetTexLevelParameteriv";
     const Case cases[] = {
-        {"no capability query",
-         [](FakeWindowSystem& s) { s.failing = "getProcAddress glGetString"; }, noSupport, query, 1,
-         false},
+        {"no capability query", [](FakeDisplay& d) { d.failing = "glProcAddress glGetString"; },
+         noSupport, query, false},
         {"GL 2.1 without the extension",
-         [](FakeWindowSystem& s) {
-             s.glVersion = "2.1 Mesa";
-             s.glExtensions = "GL_EXT_framebuffer_object GL_ARB_multisample";
+         [](FakeDisplay& d) {
+             d.glVersion = "2.1 Mesa";
+             d.glExtensions = "GL_EXT_framebuffer_object GL_ARB_multisample";
          },
-         noSupport, query, 1, false},
+         noSupport, query, false},
         {"neither query answers",
-         [](FakeWindowSystem& s) {
-             s.glVersion = nullptr;
-             s.glExtensions = nullptr;
+         [](FakeDisplay& d) {
+             d.glVersion = nullptr;
+             d.glExtensions = nullptr;
          },
-         noSupport, query, 1, false},
+         noSupport, query, false},
         {"first entry point missing",
-         [](FakeWindowSystem& s) { s.failing = "getProcAddress glGenFramebuffers"; },
-         "No support for RenderToTexture (glGenFramebuffers())", "getProcAddress glGenFramebuffers",
-         1, false},
+         [](FakeDisplay& d) { d.failing = "glProcAddress glGenFramebuffers"; },
+         "No support for RenderToTexture (glGenFramebuffers())", "glProcAddress glGenFramebuffers",
+         false},
         {"a middle entry point missing",
-         [](FakeWindowSystem& s) { s.failing = "getProcAddress glRenderbufferStorage"; },
+         [](FakeDisplay& d) { d.failing = "glProcAddress glRenderbufferStorage"; },
          "No support for RenderToTexture (glRenderbufferStorage())",
-         "getProcAddress glRenderbufferStorage", 1, false},
-        {"last entry point missing", [](FakeWindowSystem& s) { s.failing = lastEntryName; },
-         "No support for RenderToTexture (glGetTexLevelParameteriv())", lastEntry, 1, false},
+         "glProcAddress glRenderbufferStorage", false},
+        {"last entry point missing", [](FakeDisplay& d) { d.failing = lastEntryName; },
+         "No support for RenderToTexture (glGetTexLevelParameteriv())", lastEntry, false},
         {"attachments incomplete",
-         [](FakeWindowSystem& s) {
-             s.framebufferStatus = 0x8CDD; /* unsupported */
+         [](FakeDisplay& d) {
+             d.framebufferStatus = 0x8CDD; /* unsupported */
          },
-         "Could not find an acceptable pixel format!", lastEntry, 1, false},
-        {"no shared context", [](FakeWindowSystem& s) { s.failing = "createSharedContext"; },
-         "Could not create the p-buffer!", "createSharedContext", 1, false},
+         "Could not find an acceptable pixel format!", lastEntry, false},
+        {"no off-screen target", [](FakeDisplay& d) { d.failing = "openOffscreenTarget"; },
+         "Could not create the p-buffer!", "openOffscreenTarget", false},
         {"its context refused while building its framebuffer",
-         [](FakeWindowSystem& s) { s.failing = "makeCurrent(shared)"; }, notCurrent,
-         "makeCurrent(shared)", 1, true},
-        {"width 255", [](FakeWindowSystem& s) { s.textureWidth = 255; }, badSize, "makeCurrent", 2,
-         true},
-        {"height 512", [](FakeWindowSystem& s) { s.textureHeight = 512; }, badSize, "makeCurrent",
-         2, true},
-        {"size query delivers nothing", [](FakeWindowSystem& s) { s.textureSizeDelivered = false; },
-         badSize, "makeCurrent", 2, true},
+         [](FakeDisplay& d) { d.failing = "makeCurrent(shared)"; }, notCurrent,
+         "makeCurrent(shared)", true},
+        {"width 255", [](FakeDisplay& d) { d.textureWidth = 255; }, badSize, "makeCurrent", true},
+        {"height 512", [](FakeDisplay& d) { d.textureHeight = 512; }, badSize, "makeCurrent", true},
+        {"size query delivers nothing", [](FakeDisplay& d) { d.textureSizeDelivered = false; },
+         badSize, "makeCurrent", true},
         {"its context refused for its state",
-         [](FakeWindowSystem& s) {
-             s.failing = "makeCurrent(shared)";
-             s.failingOccurrence = 2;
+         [](FakeDisplay& d) {
+             d.failing = "makeCurrent(shared)";
+             d.failingOccurrence = 2;
          },
-         notCurrent, "makeCurrent(shared)", 2, true},
+         notCurrent, "makeCurrent(shared)", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FakeWindowSystem system;
-        c.arrange(system);
+        FakeDisplay display;
+        c.arrange(display);
         RecordingMessageBoxes boxes;
         {
-            GLWindow window(system, 800, 600, 32, true, "Palovire Demo");
+            GLWindow window(display, 800, 600, 32, true, "Palovire Demo");
             EXPECT_FALSE(window.ready);
-            EXPECT_EQ(system.calls, stepsUpTo(c.lastStep, c.occurrence));
-            RecordedBox expected{system.window(), c.text, "GLWindow::GLWindow",
-                                 MessageIcon::Exclamation};
+            ASSERT_FALSE(display.calls.empty());
+            EXPECT_EQ(display.calls.back(), c.lastStep);
+            RecordedBox expected{display.windowHandle(), c.text, caption, MessageIcon::Exclamation};
             EXPECT_EQ(boxes.boxes, std::vector<RecordedBox>{expected});
         }
-        Calls teardown = {"makeCurrent(none)", "deleteContext", "destroyWindow", "unregisterClass"};
-        if (c.sharedContextMade)
-            teardown.insert(teardown.begin() + 1, "deleteContext(shared)");
-        EXPECT_EQ(system.calls, concat(stepsUpTo(c.lastStep, c.occurrence), teardown));
+        EXPECT_EQ(display.calls.back(), "close");
+        EXPECT_TRUE(display.held.empty());
+        EXPECT_EQ(display.released, releasedOfFirst(c.offscreenContextMade ? 5 : 4));
     }
 }
 
@@ -233,25 +222,25 @@ TEST(GLWindow, FramebuffersAreSupportedByVersionOrByExtensionName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.version) + " / " + (c.extensions ? c.extensions : "null"));
-        FakeWindowSystem system;
-        system.glVersion = c.version;
-        system.glExtensions = c.extensions;
+        FakeDisplay display;
+        display.glVersion = c.version;
+        display.glExtensions = c.extensions;
         RecordingMessageBoxes boxes;
-        GLWindow window(system, 800, 600, 32, false, "Palovire Demo");
+        GLWindow window(display, 800, 600, 32, false, "Palovire Demo");
         EXPECT_EQ(window.ready, c.ready);
         EXPECT_EQ(boxes.boxes.size(), c.ready ? 0u : 1u);
     }
 }
 
 TEST(GLWindow, ThePbufferFramebufferBelongsToItsOwnContext) {
-    FakeWindowSystem system;
-    GLWindow window(system, 800, 600, 32, false, "Palovire Demo");
+    FakeDisplay display;
+    GLWindow window(display, 800, 600, 32, false, "Palovire Demo");
     ASSERT_TRUE(window.ready);
     // Framebuffer objects are not shared: the one that receives the drawing is
     // made and bound in the p-buffer's context, the format probe in the
     // window's is deleted again, and the window's own framebuffer stays bound.
     Calls shared, windowBindings;
-    for (const std::string& call : system.glCalls) {
+    for (const std::string& call : display.glCalls) {
         if (call.size() > 7 && call.compare(call.size() - 7, 7, "@shared") == 0)
             shared.push_back(call);
         if (call == "glBindFramebuffer@window" || call == "glDeleteFramebuffers@window")
@@ -261,54 +250,106 @@ TEST(GLWindow, ThePbufferFramebufferBelongsToItsOwnContext) {
                              "glFramebufferTexture2D@shared", "glFramebufferRenderbuffer@shared"}));
     EXPECT_EQ(windowBindings, (Calls{"glBindFramebuffer@window", "glBindFramebuffer@window",
                                      "glDeleteFramebuffers@window"}));
-    EXPECT_EQ(
-        std::count(system.glCalls.begin(), system.glCalls.end(), "unexpected renderbuffer storage"),
-        0);
+    EXPECT_EQ(std::count(display.glCalls.begin(), display.glCalls.end(),
+                         "unexpected renderbuffer storage"),
+              0);
     EXPECT_EQ(window.pbufferWidth, 256);
     EXPECT_EQ(window.pbufferHeight, 256);
-    EXPECT_EQ(system.current, "window");
+    EXPECT_EQ(display.current, "window");
 }
 
-TEST(GLWindow, PumpAndSwapPresentsAndHandlesOneMessage) {
-    FakeWindowSystem system;
-    GLWindow window(system, 800, 600, 32, true, "Palovire Demo");
-    system.calls.clear();
+TEST(GLWindow, PumpAndSwapPresentsAndTakesOneEvent) {
+    FakeDisplay display;
+    GLWindow window(display, 800, 600, 32, true, "Palovire Demo");
+    display.calls.clear();
 
-    // An empty queue still presents.
+    // Nothing waiting still presents.
     EXPECT_TRUE(window.pumpAndSwap());
-    EXPECT_EQ(system.calls, (Calls{"peekMessage", "swapBuffers"}));
+    EXPECT_EQ(display.calls, (Calls{"pollEvent", "present"}));
+    EXPECT_EQ(window.pressedKey, 0);
 
-    // Escape as a key message: presented, then dispatched, which queues Quit.
-    system.calls.clear();
-    system.queue.push_back({MessageKind::KeyDown, platform::KeyEscape});
-    system.queue.push_back({MessageKind::Other, 0});
+    // A key is presented over and left for the caller; one event a call.
+    display.events.push_back({Event::Kind::Key, platform::KeyLeft, true});
+    display.events.push_back({Event::Kind::Key, 'A', false});
     EXPECT_TRUE(window.pumpAndSwap());
-    EXPECT_EQ(system.calls, (Calls{"peekMessage", "swapBuffers", "dispatchMessage", "postQuit",
-                                   "defaultHandling"}));
-
-    // One message a pass: the other message first, then Quit ends it unpresented.
+    EXPECT_EQ(window.pressedKey, platform::KeyLeft);
+    EXPECT_TRUE(window.pressedKeyRepeats);
     EXPECT_TRUE(window.pumpAndSwap());
-    system.calls.clear();
-    EXPECT_FALSE(window.pumpAndSwap());
-    EXPECT_EQ(system.calls, (Calls{"peekMessage"}));
+    EXPECT_EQ(window.pressedKey, 'A');
+    EXPECT_FALSE(window.pressedKeyRepeats);
+    EXPECT_TRUE(window.pumpAndSwap());
+    EXPECT_EQ(window.pressedKey, 0);
 }
 
-TEST(GLWindow, ClosingTheWindowQuitsThroughItsDestruction) {
-    FakeWindowSystem system;
-    GLWindow window(system, 800, 600, 32, false, "Palovire Demo");
-    system.queue.push_back({MessageKind::Close, 0});
-    EXPECT_TRUE(window.pumpAndSwap());
-    EXPECT_FALSE(window.pumpAndSwap());
+TEST(GLWindow, QuitAndEscapeEndThePasses) {
+    struct Case {
+        const char* what;
+        std::vector<Event> events;
+        int trueCalls;   // pumpAndSwap calls that return true before the first false
+        int presents;    // of them all
+        int pollsInLast; // events polled by the call that returns false
+    };
+    const Case cases[] = {
+        // The close box, the session or a termination request: at once, unpresented.
+        {"quit", {{Event::Kind::Quit, 0, false}}, 0, 0, 1},
+        {"other events, then quit",
+         {{Event::Kind::None, 0, false},
+          {Event::Kind::Key, 'A', false},
+          {Event::Kind::Quit, 0, false}},
+         2,
+         2,
+         1},
+        // Escape as a key: presented with it, the next call ends without polling.
+        {"escape", {{Event::Kind::Key, platform::KeyEscape, false}}, 1, 1, 0},
+        {"escape held", {{Event::Kind::Key, platform::KeyEscape, true}}, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeDisplay display;
+        GLWindow window(display, 800, 600, 32, false, "Palovire Demo");
+        display.events.assign(c.events.begin(), c.events.end());
+        int trueCalls = 0;
+        while (trueCalls < 10 && window.pumpAndSwap())
+            ++trueCalls;
+        EXPECT_EQ(trueCalls, c.trueCalls);
+        EXPECT_EQ(display.presents, c.presents);
+        const auto lastPresent = std::find(display.calls.rbegin(), display.calls.rend(), "present");
+        EXPECT_EQ(std::count(display.calls.rbegin(), lastPresent, "pollEvent"), c.pollsInLast);
+        EXPECT_FALSE(window.pumpAndSwap()); // and stays ended
+    }
 }
 
-TEST(GLWindow, OtherKeysAndPaintRequestsDoNotQuit) {
-    FakeWindowSystem system;
-    GLWindow window(system, 800, 600, 32, false, "Palovire Demo");
-    system.queue.push_back({MessageKind::KeyDown, 'A'});
-    system.queue.push_back({MessageKind::EraseBackground, 0});
-    for (int pass = 0; pass < 4; ++pass)
-        EXPECT_TRUE(window.pumpAndSwap());
-    EXPECT_EQ(system.count("postQuit"), 0);
+TEST(GLWindow, TheDriversEscapePollAsksForEscape) {
+    FakeDisplay display;
+    GLWindow window(display, 800, 600, 32, false, "Palovire Demo");
+    display.keyAnswers = {false, true};
+    EXPECT_FALSE(window.escapePressed());
+    EXPECT_TRUE(window.escapePressed());
+    EXPECT_EQ(display.keysAsked, (std::vector<int>{platform::KeyEscape, platform::KeyEscape}));
+}
+
+// A display whose two targets share one context (a browser's one WebGL
+// context): the window binds the p-buffer's framebuffer object and viewport
+// itself when switching, fences nothing and has no second context to release.
+TEST(GLWindow, WithOneContextTheSwitchesBindThePbuffersFramebuffer) {
+    FakeDisplay display;
+    display.ownOffscreenContext = false;
+    RecordingMessageBoxes boxes;
+    {
+        GLWindow window(display, 800, 600, 32, false, "Palovire Demo");
+        ASSERT_TRUE(window.ready);
+        EXPECT_FALSE(window.ownPbufferContext);
+        EXPECT_EQ(display.count("makeCurrent(shared)"), 0);
+        for (const std::string& call : display.glCalls)
+            EXPECT_EQ(call.find("@shared"), std::string::npos) << call;
+        display.glCalls.clear();
+        window.makePbufferCurrent();
+        window.makeWindowCurrent();
+        EXPECT_EQ(display.glCalls, (Calls{"glBindFramebuffer@window", "glBindFramebuffer@window"}));
+        EXPECT_EQ(display.current, "window");
+    }
+    EXPECT_EQ(display.released, (Calls{"window context", "window", "windowing"}));
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
 // The inset samples what the p-buffer's context drew: the window's context
@@ -328,20 +369,20 @@ TEST(GLWindow, LeavingThePbufferFencesItsDrawingForTheWindowsContext) {
         {"3.1 Mesa", "GL_ARB_framebuffer_object GL_ARB_sync", nullptr, true},
         {"3.1 Mesa", "GL_ARB_framebuffer_object", nullptr, false},
         {"3.1 Mesa", "GL_ARB_framebuffer_object GL_ARB_sync_more", nullptr, false},
-        {"4.5 Mesa", "", "getProcAddress glWaitSync", false},
+        {"4.5 Mesa", "", "glProcAddress glWaitSync", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.version) + " / " + c.extensions);
-        FakeWindowSystem system;
-        system.glVersion = c.version;
-        system.glExtensions = c.extensions;
+        FakeDisplay display;
+        display.glVersion = c.version;
+        display.glExtensions = c.extensions;
         if (c.missing)
-            system.failing = c.missing;
+            display.failing = c.missing;
         RecordingMessageBoxes boxes;
-        GLWindow window(system, 800, 600, 32, false, "Palovire Demo");
+        GLWindow window(display, 800, 600, 32, false, "Palovire Demo");
         ASSERT_TRUE(window.ready) << "fences are never required";
         EXPECT_EQ(window.fences, c.fenced);
-        system.glCalls.clear();
+        display.glCalls.clear();
 
         // A pass: the p-buffer's drawing, then the window's.
         window.makePbufferCurrent();
@@ -349,7 +390,7 @@ TEST(GLWindow, LeavingThePbufferFencesItsDrawingForTheWindowsContext) {
         // Switching back again with nothing drawn in between needs no fence.
         window.makeWindowCurrent();
         const Calls fenced = {"glFenceSync@shared", "glWaitSync@window", "glDeleteSync@window"};
-        EXPECT_EQ(system.glCalls, c.fenced ? fenced : Calls{});
-        EXPECT_EQ(system.current, "window");
+        EXPECT_EQ(display.glCalls, c.fenced ? fenced : Calls{});
+        EXPECT_EQ(display.current, "window");
     }
 }

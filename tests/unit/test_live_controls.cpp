@@ -12,7 +12,7 @@
 #include "scenes/EmptyScene.h"
 
 #include "FakeCounter.h"
-#include "FakeWindowSystem.h"
+#include "FakeDisplay.h"
 #include "RecordingMessageBoxes.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +29,8 @@ using platform::KeySpace;
 
 struct Controls {
     RecordingMessageBoxes boxes;
-    FakeWindowSystem system;
-    GLWindow window{system, 800, 600, 32, false, "Palovire Demo"};
+    FakeDisplay display;
+    GLWindow window{display, 800, 600, 32, false, "Palovire Demo"};
     float spectrum[512] = {};
     SceneTimeline timeline{emptyScenes().data()};
     Texture topBar{"missing/top.png"};
@@ -180,34 +180,33 @@ TEST(FitRect, TheLargestCentredRectangleOfThePicturesProportions) {
 
 TEST(GLWindowFit, TakesTheDesktopWithoutAModeSwitchAndScalesEachPresent) {
     RecordingMessageBoxes boxes;
-    FakeWindowSystem system;
-    system.drawableWidth = 1280;
-    system.drawableHeight = 720;
-    GLWindow window(system, 800, 600, 32, true, "Palovire Demo", true);
+    FakeDisplay display;
+    display.drawableWidth = 1280;
+    display.drawableHeight = 720;
+    GLWindow window(display, 800, 600, 32, true, "Palovire Demo", true);
     ASSERT_TRUE(window.ready);
-    EXPECT_EQ(system.count("currentDisplayMode"), 0);
-    EXPECT_EQ(system.count("changeDisplayMode"), 0);
-    EXPECT_EQ(system.count("createWindow"), 0);
-    EXPECT_EQ(system.count("createDesktopWindow"), 1);
-    EXPECT_EQ(system.count("hideCursor"), 1);
+    // The desktop's own mode, untouched, and no cursor: the display's
+    // FitDesktop style.
+    EXPECT_EQ(display.request.style, platform::DisplayStyle::FitDesktop);
+    EXPECT_EQ(std::count(display.held.begin(), display.held.end(), "display mode"), 0);
     EXPECT_TRUE(boxes.boxes.empty());
 
     ASSERT_TRUE(window.pumpAndSwap());
-    EXPECT_EQ(std::vector<int>(system.blitDestination, system.blitDestination + 4),
+    EXPECT_EQ(std::vector<int>(display.blitDestination, display.blitDestination + 4),
               (std::vector<int>{160, 0, 1120, 720}));
     // The display may change under the window: every present asks again.
-    system.drawableWidth = 1024;
-    system.drawableHeight = 768;
+    display.drawableWidth = 1024;
+    display.drawableHeight = 768;
     ASSERT_TRUE(window.pumpAndSwap());
-    EXPECT_EQ(std::vector<int>(system.blitDestination, system.blitDestination + 4),
+    EXPECT_EQ(std::vector<int>(display.blitDestination, display.blitDestination + 4),
               (std::vector<int>{0, 0, 1024, 768}));
 }
 
 TEST(GLWindowFit, AContextThatCannotScaleIsToldAndNotReady) {
     RecordingMessageBoxes boxes;
-    FakeWindowSystem system;
-    system.failing = "getProcAddress glBlitFramebuffer";
-    GLWindow window(system, 800, 600, 32, true, "Palovire Demo", true);
+    FakeDisplay display;
+    display.failing = "glProcAddress glBlitFramebuffer";
+    GLWindow window(display, 800, 600, 32, true, "Palovire Demo", true);
     EXPECT_FALSE(window.ready);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text,
@@ -217,43 +216,42 @@ TEST(GLWindowFit, AContextThatCannotScaleIsToldAndNotReady) {
 
 TEST(GLWindowFit, WithoutFitTheWindowNeverScales) {
     RecordingMessageBoxes boxes;
-    FakeWindowSystem system;
-    GLWindow window(system, 800, 600, 32, true, "Palovire Demo");
+    FakeDisplay display;
+    GLWindow window(display, 800, 600, 32, true, "Palovire Demo");
     ASSERT_TRUE(window.ready);
-    EXPECT_EQ(system.count("changeDisplayMode"), 1);
-    EXPECT_EQ(system.count("getProcAddress glBlitFramebuffer"), 0);
+    EXPECT_EQ(display.request.style, platform::DisplayStyle::SwitchMode);
+    EXPECT_EQ(display.count("glProcAddress glBlitFramebuffer"), 0);
     window.pumpAndSwap();
-    EXPECT_EQ(std::count(system.glCalls.begin(), system.glCalls.end(), "glBlitFramebuffer@window"),
-              0);
+    EXPECT_EQ(
+        std::count(display.glCalls.begin(), display.glCalls.end(), "glBlitFramebuffer@window"), 0);
 }
 
 TEST(GLWindowKeys, EachPumpLeavesTheKeyItTookAndOnlyEscapeQuits) {
     RecordingMessageBoxes boxes;
-    FakeWindowSystem system;
-    GLWindow window(system, 800, 600, 32, false, "Palovire Demo");
+    FakeDisplay display;
+    GLWindow window(display, 800, 600, 32, false, "Palovire Demo");
     ASSERT_TRUE(window.ready);
     struct Step {
-        platform::WindowMessage message;
+        platform::Event message;
         int key;
         bool repeats;
     };
     const Step steps[] = {
-        {{platform::MessageKind::KeyDown, KeySpace, false}, KeySpace, false},
-        {{platform::MessageKind::Other, 0, false}, 0, false},
-        {{platform::MessageKind::KeyDown, KeyRight, true}, KeyRight, true},
-        {{platform::MessageKind::KeyDown, 0x100 + 26, false}, 0x100 + 26, false}, // W
-        {{platform::MessageKind::KeyDown, KeyHome, false}, KeyHome, false},
+        {{platform::Event::Kind::Key, KeySpace, false}, KeySpace, false},
+        {{platform::Event::Kind::None, 0, false}, 0, false},
+        {{platform::Event::Kind::Key, KeyRight, true}, KeyRight, true},
+        {{platform::Event::Kind::Key, 0x100 + 26, false}, 0x100 + 26, false}, // W
+        {{platform::Event::Kind::Key, KeyHome, false}, KeyHome, false},
     };
     for (const Step& step : steps) {
-        system.queue.push_back(step.message);
+        display.events.push_back(step.message);
         ASSERT_TRUE(window.pumpAndSwap());
         EXPECT_EQ(window.pressedKey, step.key);
         EXPECT_EQ(window.pressedKeyRepeats, step.repeats);
     }
     ASSERT_TRUE(window.pumpAndSwap()); // nothing queued: no key
     EXPECT_EQ(window.pressedKey, 0);
-    EXPECT_EQ(system.count("postQuit"), 0);
-    system.queue.push_back({platform::MessageKind::KeyDown, platform::KeyEscape, false});
+    display.events.push_back({platform::Event::Kind::Key, platform::KeyEscape, false});
     EXPECT_TRUE(window.pumpAndSwap());
     EXPECT_FALSE(window.pumpAndSwap());
 }
@@ -273,17 +271,17 @@ TEST(Demo, FromStartsLateAndLoopRunsOnPastTheEndUntilEscape) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
-        FakeWindowSystem system;
-        system.escapeAnswers.assign(601, false); // the start-up poll, then 600 passes
-        system.escapeAnswers.push_back(true);
+        FakeDisplay display;
+        display.keyAnswers.assign(601, false); // the start-up poll, then 600 passes
+        display.keyAnswers.push_back(true);
         FakeCounter counter;
         counter.stepPerReading = 200000;
         RecordingMessageBoxes boxes;
         Options options;
         options.from = c.from;
         options.loop = c.loop;
-        EXPECT_EQ(runDemo(system, counter, options, 0), 0);
-        EXPECT_GE(system.swaps, c.minSwaps);
-        EXPECT_LE(system.swaps, c.maxSwaps);
+        EXPECT_EQ(runDemo(display, counter, options, 0), 0);
+        EXPECT_GE(display.presents, c.minSwaps);
+        EXPECT_LE(display.presents, c.maxSwaps);
     }
 }

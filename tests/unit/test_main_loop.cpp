@@ -4,7 +4,7 @@
 #include "gl/GLWindow.h"
 
 #include "FakeCounter.h"
-#include "FakeWindowSystem.h"
+#include "FakeDisplay.h"
 #include "RecordingMessageBoxes.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +33,8 @@ class RecordingScene : public Scene {
 };
 
 struct Fixture {
-    FakeWindowSystem system;
-    GLWindow window{system, 800, 600, 32, false, "Palovire Demo"};
+    FakeDisplay display;
+    GLWindow window{display, 800, 600, 32, false, "Palovire Demo"};
     std::vector<std::pair<int, RenderCall>> calls;
     float spectrum[512] = {};
     SceneTimeline timeline{makeScenes(calls).data()};
@@ -110,66 +110,67 @@ TEST(MainLoop, EveryCallOfAPassGetsTheSameFourValues) {
 TEST(MainLoop, ASceneRendersIntoTheOffscreenTargetThenTheWindow) {
     Fixture f;
     f.pass(7.0f);
-    f.system.calls.clear();
+    f.display.calls.clear();
     f.pass(7.5f);
-    EXPECT_EQ(f.system.calls, (std::vector<std::string>{"makeCurrent(shared)", "makeCurrent"}));
+    EXPECT_EQ(f.display.calls, (std::vector<std::string>{"makeCurrent(shared)", "makeCurrent"}));
 }
 
 TEST(Demo, AWindowThatFailsEndsWithOneAndStartsNothing) {
-    FakeWindowSystem system;
-    system.failing = "createContext";
+    FakeDisplay display;
+    display.failingStep = platform::OpenFailure::Context;
     FakeCounter counter;
     RecordingMessageBoxes boxes;
     Options options;
-    EXPECT_EQ(runDemo(system, counter, options, 0), 1);
-    EXPECT_EQ(system.count("peekMessage"), 0);
-    EXPECT_EQ(system.count("escapePressed"), 0);
+    EXPECT_EQ(runDemo(display, counter, options, 0), 1);
+    EXPECT_EQ(display.count("pollEvent"), 0);
+    EXPECT_EQ(display.count("keyPressed"), 0);
     EXPECT_EQ(counter.readings, 0); // no timer was made
-    EXPECT_EQ(system.calls.back(), "unregisterClass");
+    EXPECT_EQ(display.calls.back(), "close");
+    EXPECT_TRUE(display.held.empty());
 }
 
 TEST(Demo, EscapeHeldWhileLoadingSkipsTheLoop) {
-    FakeWindowSystem system;
-    system.escapeAnswers = {true};
+    FakeDisplay display;
+    display.keyAnswers = {true};
     FakeCounter counter;
     RecordingMessageBoxes boxes;
     Options options;
-    EXPECT_EQ(runDemo(system, counter, options, 0), 0);
-    EXPECT_EQ(system.count("peekMessage"), 0);
-    EXPECT_EQ(system.swaps, 0);
+    EXPECT_EQ(runDemo(display, counter, options, 0), 0);
+    EXPECT_EQ(display.count("pollEvent"), 0);
+    EXPECT_EQ(display.presents, 0);
 }
 
 TEST(Demo, QuitTakenByTheFirstPassEndsBeforeTheTimerIsRead) {
-    FakeWindowSystem system;
-    system.queue.push_back({platform::MessageKind::Quit, 0});
+    FakeDisplay display;
+    display.events.push_back({platform::Event::Kind::Quit, 0, false});
     FakeCounter counter;
     RecordingMessageBoxes boxes;
     Options options;
-    EXPECT_EQ(runDemo(system, counter, options, 0), 0);
-    EXPECT_EQ(system.swaps, 0);
-    EXPECT_EQ(system.count("escapePressed"), 1); // the start-up poll only
+    EXPECT_EQ(runDemo(display, counter, options, 0), 0);
+    EXPECT_EQ(display.presents, 0);
+    EXPECT_EQ(display.count("keyPressed"), 1); // the start-up poll only
 }
 
 TEST(Demo, EscapeDuringAPassEndsItUnpresented) {
-    FakeWindowSystem system;
-    system.escapeAnswers = {false, false, true};
+    FakeDisplay display;
+    display.keyAnswers = {false, false, true};
     FakeCounter counter;
     counter.stepPerReading = 1000;
     RecordingMessageBoxes boxes;
     Options options;
-    EXPECT_EQ(runDemo(system, counter, options, 0), 0);
+    EXPECT_EQ(runDemo(display, counter, options, 0), 0);
     // Two passes: the first presents an empty buffer, the second presents the
     // first's picture; the second's own picture is never presented.
-    EXPECT_EQ(system.swaps, 2);
+    EXPECT_EQ(display.presents, 2);
 }
 
 TEST(Demo, RunsToTheEndOfTheTimeline) {
-    FakeWindowSystem system;
+    FakeDisplay display;
     FakeCounter counter;
     counter.stepPerReading = 200000; // 0.2 s a reading
     RecordingMessageBoxes boxes;
     Options options;
-    EXPECT_EQ(runDemo(system, counter, options, 0), 0);
-    EXPECT_GT(system.swaps, 50);
-    EXPECT_LT(system.swaps, 200);
+    EXPECT_EQ(runDemo(display, counter, options, 0), 0);
+    EXPECT_GT(display.presents, 50);
+    EXPECT_LT(display.presents, 200);
 }

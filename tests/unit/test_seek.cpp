@@ -14,7 +14,7 @@
 #include "scenes/TwistMorph.h"
 
 #include "FakeAudioDevice.h"
-#include "FakeWindowSystem.h"
+#include "FakeDisplay.h"
 #include "RecordingMessageBoxes.h"
 #include "TestPaths.h"
 
@@ -52,8 +52,8 @@ std::string torusOnlyFolder() {
 // The scenes with state (logo, twirl) and stand-ins for the rest; scenes
 // name their files "Data\...", relative to the working folder.
 struct Timeline {
-    FakeWindowSystem system;
-    GLWindow window{system, 800, 600, 32, false, "Palovire Demo"};
+    FakeDisplay display;
+    GLWindow window{display, 800, 600, 32, false, "Palovire Demo"};
     float spectrum[512] = {};
     LogoScene* logo;
     TwirlScene* twirl;

@@ -1,11 +1,10 @@
 // The Windows platform layer on Windows or under Wine: the counter, the
-// command line given to other programs, processes, the window system's
-// messages and contexts, and the waveOut sound output. Window tests need a
+// command line given to other programs, processes, the display's events
+// and contexts, and the waveOut sound output. Window tests need a
 // desktop (under Wine an X display); none of them waits for a person.
 #ifdef _WIN32
 
 #include "gl/GL.h"
-#include "gl/WindowProc.h"
 #include "platform/AudioDevice.h"
 #include "platform/Counter.h"
 #include "platform/Platform.h"
@@ -24,10 +23,11 @@
 #include <thread>
 #include <vector>
 
+#include <windows.h>
+
 namespace {
 
-using platform::MessageKind;
-using platform::WindowMessage;
+using platform::Event;
 
 std::string readText(const std::string& path) {
     std::ifstream in(path);
@@ -96,127 +96,102 @@ TEST(Win32Process, ExitCodeAndOutputInTheLog) {
     EXPECT_EQ(platform::runProcess(missing, log.c_str()), -1);
 }
 
-// What the window procedure of the tests below was given.
-std::vector<WindowMessage> received;
-
-long recordingProc(platform::WindowSystem& system, platform::WindowHandle window,
-                   const WindowMessage& message) {
-    if (message.kind != MessageKind::Other)
-        received.push_back(message);
-    return system.defaultHandling(window, message);
-}
-
-// A class and a window that is never shown, released at the end.
+// A display of the capture's kind (its window never shown), opened
+// windowed, closed at the end.
 class Win32Window : public ::testing::Test {
   protected:
-    void open(platform::WindowProc proc) {
-        received.clear();
-        ASSERT_TRUE(system->registerClass(className, proc));
-        registered = true;
-        window = system->createWindow(className, className, 320, 240, false, format);
-        ASSERT_NE(window, nullptr);
+    void SetUp() override {
+        const platform::DisplayRequest request = {"Palovire Test", 320, 240, 32,
+                                                  platform::DisplayStyle::Windowed};
+        ASSERT_EQ(display->open(request), platform::OpenFailure::None);
+        ASSERT_NE(display->window(), nullptr);
     }
 
-    void TearDown() override {
-        if (context) {
-            system->makeCurrent(window, nullptr);
-            system->deleteContext(context);
-        }
-        if (window)
-            system->destroyWindow(window);
-        if (registered)
-            system->unregisterClass(className);
-    }
+    void TearDown() override { display->close(); }
 
-    // Takes and dispatches messages until Quit comes; false when it does not.
-    bool untilQuit() {
-        WindowMessage message;
-        for (int i = 0; i < 10000; ++i) {
-            if (!system->peekMessage(message))
-                continue;
-            if (message.kind == MessageKind::Quit)
+    HWND hwnd() const { return reinterpret_cast<HWND>(display->window()); }
+
+    // Takes events until one of kind comes; false when none does.
+    bool until(Event::Kind kind, Event& event) {
+        for (int i = 0; i < 10000; ++i)
+            if (display->pollEvent(event) && event.kind == kind)
                 return true;
-            system->dispatchMessage(window, message);
-        }
         return false;
     }
 
-    const char* const className = "Palovire Test";
-    std::unique_ptr<platform::WindowSystem> system =
-        platform::createWindowSystem(platform::Video::Offscreen);
-    platform::PixelFormat format;
-    platform::WindowHandle window = nullptr;
-    platform::ContextHandle context = nullptr;
-    bool registered = false;
+    std::unique_ptr<platform::Display> display =
+        platform::createDisplay(platform::Video::Offscreen);
 };
 
-TEST_F(Win32Window, MessagesReachTheWindowProcedureAsTheirKinds) {
-    open(recordingProc);
-    const WindowMessage sent[] = {
-        {MessageKind::KeyDown, platform::KeyEscape},
-        {MessageKind::KeyDown, 0x20}, // the space bar's virtual key
-        {MessageKind::EraseBackground, 0},
+TEST_F(Win32Window, KeysArriveAsTheirVirtualKeysWithTheirRepeatFlag) {
+    struct Case {
+        WPARAM virtualKey;
+        LPARAM flags;
+        int key;
+        bool repeat;
     };
-    for (const WindowMessage& message : sent) {
-        received.clear();
-        system->dispatchMessage(window, message);
-        ASSERT_EQ(received.size(), 1u);
-        EXPECT_EQ(received[0].kind, message.kind);
-        EXPECT_EQ(received[0].key, message.key);
+    const Case cases[] = {
+        {VK_ESCAPE, 0, platform::KeyEscape, false},
+        {VK_SPACE, 0, platform::KeySpace, false},
+        {VK_RIGHT, LPARAM{1} << 30, platform::KeyRight, true}, // the key was already down
+        {'W', 0, 'W', false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(PostMessageA(hwnd(), WM_KEYDOWN, c.virtualKey, c.flags));
+        Event event;
+        ASSERT_TRUE(until(Event::Kind::Key, event));
+        EXPECT_EQ(event.key, c.key);
+        EXPECT_EQ(event.repeat, c.repeat);
     }
 }
 
-TEST_F(Win32Window, EscapeQueuesQuitAndCountsAsPressedOnce) {
-    open(windowProc);
-    EXPECT_FALSE(system->escapePressed());
-    system->dispatchMessage(window, {MessageKind::KeyDown, platform::KeyEscape});
-    EXPECT_TRUE(system->escapePressed());
-    EXPECT_FALSE(system->escapePressed());
-    EXPECT_TRUE(untilQuit());
+TEST_F(Win32Window, AKeyTypedIntoTheWindowCountsAsPressedOnce) {
+    EXPECT_FALSE(display->keyPressed(platform::KeyEscape));
+    ASSERT_TRUE(PostMessageA(hwnd(), WM_KEYDOWN, VK_ESCAPE, 0));
+    ASSERT_TRUE(PostMessageA(hwnd(), WM_KEYDOWN, VK_LEFT, 0));
+    Event event;
+    ASSERT_TRUE(until(Event::Kind::Key, event));
+    ASSERT_TRUE(until(Event::Kind::Key, event));
+    EXPECT_TRUE(display->keyPressed(platform::KeyEscape));
+    EXPECT_FALSE(display->keyPressed(platform::KeyEscape));
+    EXPECT_TRUE(display->keyPressed(platform::KeyLeft));
+    EXPECT_FALSE(display->keyPressed(platform::KeyRight));
 }
 
-TEST_F(Win32Window, OtherKeysNeitherQuitNorCountAsEscape) {
-    open(windowProc);
-    system->dispatchMessage(window, {MessageKind::KeyDown, 0x25}); // Left
-    EXPECT_FALSE(system->escapePressed());
-    system->postQuit(); // so that the wait below ends
-    EXPECT_TRUE(untilQuit());
-}
-
-TEST_F(Win32Window, CloseDestroysTheWindowWhichQueuesQuit) {
-    open(recordingProc);
-    format.doubleBuffered = true;
-    const int pixelFormat = system->choosePixelFormat(window, format);
-    ASSERT_NE(pixelFormat, 0);
-    ASSERT_TRUE(system->setPixelFormat(window, pixelFormat, format));
-    context = system->createContext(window);
-    ASSERT_NE(context, nullptr);
-    ASSERT_TRUE(system->makeCurrent(window, context));
-
-    // The recording procedure leaves Destroy alone, so post the quit here
-    // the way the demo's procedure does, to see the order of events.
-    received.clear();
-    system->dispatchMessage(window, {MessageKind::Close, 0});
-    ASSERT_GE(received.size(), 2u);
-    EXPECT_EQ(received[0].kind, MessageKind::Close);
-    EXPECT_EQ(received[1].kind, MessageKind::Destroy);
-
+TEST_F(Win32Window, ClosingTheWindowDestroysItAndQuits) {
+    ASSERT_TRUE(display->makeCurrent(platform::Target::Window));
+    ASSERT_TRUE(PostMessageA(hwnd(), WM_CLOSE, 0, 0));
+    Event event;
+    ASSERT_TRUE(until(Event::Kind::Quit, event));
     // The window is gone: presenting does nothing, and its context cannot
-    // be made current on it again.
-    system->swapBuffers(window);
-    EXPECT_FALSE(system->makeCurrent(window, context));
-    system->destroyWindow(window); // the teardown's call on a gone window is harmless
-    window = nullptr;
+    // be made current on it again; closing afterwards is harmless.
+    EXPECT_EQ(display->window(), nullptr);
+    display->present();
+    EXPECT_FALSE(display->makeCurrent(platform::Target::Window));
 }
 
-TEST_F(Win32Window, TheSharedContextSeesTheWindowContextsTextures) {
-    open(recordingProc);
-    const int pixelFormat = system->choosePixelFormat(window, format);
-    ASSERT_TRUE(system->setPixelFormat(window, pixelFormat, format));
-    context = system->createContext(window);
-    ASSERT_TRUE(system->makeCurrent(window, context));
-    platform::ContextHandle shared = system->createSharedContext(window, context);
-    ASSERT_NE(shared, nullptr);
+TEST_F(Win32Window, CloseFromTheConsoleIsQuit) {
+    ASSERT_TRUE(PostThreadMessageA(GetCurrentThreadId(), WM_CLOSE, 0, 0));
+    Event event;
+    ASSERT_TRUE(until(Event::Kind::Quit, event));
+    EXPECT_NE(display->window(), nullptr); // left to close
+}
+
+TEST_F(Win32Window, ClosingLeavesNoQuitForTheNextDisplay) {
+    display->close();
+    EXPECT_EQ(display->window(), nullptr);
+    SetUp();
+    Event event;
+    for (int i = 0; i < 1000; ++i)
+        if (display->pollEvent(event))
+            ASSERT_NE(event.kind, Event::Kind::Quit);
+}
+
+TEST_F(Win32Window, TheOffscreenTargetSeesTheWindowsTextures) {
+    ASSERT_TRUE(display->offscreenHasOwnContext());
+    ASSERT_TRUE(display->openOffscreenTarget());
+    ASSERT_TRUE(display->makeCurrent(platform::Target::Window));
 
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -225,37 +200,34 @@ TEST_F(Win32Window, TheSharedContextSeesTheWindowContextsTextures) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, red);
     glFinish();
 
-    ASSERT_TRUE(system->makeCurrent(window, shared));
+    ASSERT_TRUE(display->makeCurrent(platform::Target::Offscreen));
     EXPECT_EQ(glIsTexture(texture), GL_TRUE);
-    ASSERT_TRUE(system->makeCurrent(window, context));
-    system->deleteContext(shared);
+    ASSERT_TRUE(display->makeCurrent(platform::Target::Window));
 }
 
 TEST_F(Win32Window, EntryPointsOfEveryVersionAreFound) {
-    open(recordingProc);
-    const int pixelFormat = system->choosePixelFormat(window, format);
-    ASSERT_TRUE(system->setPixelFormat(window, pixelFormat, format));
-    context = system->createContext(window);
-    ASSERT_TRUE(system->makeCurrent(window, context));
     // 1.1 names come from opengl32.dll itself, later ones from the driver.
     for (const char* name : {"glGetString", "glGetTexLevelParameteriv", "glGenFramebuffers",
                              "glCheckFramebufferStatus"})
-        EXPECT_NE(system->getProcAddress(name), nullptr) << name;
-    EXPECT_EQ(system->getProcAddress("glNoSuchFunctionPalovire"), nullptr);
+        EXPECT_NE(display->glProcAddress(name), nullptr) << name;
+    EXPECT_EQ(display->glProcAddress("glNoSuchFunctionPalovire"), nullptr);
 }
 
-TEST(Win32WindowSystem, AModeTheDisplayCannotShowIsRefused) {
-    auto system = platform::createWindowSystem(platform::Video::Offscreen);
-    platform::DisplayMode desktop;
-    ASSERT_TRUE(system->currentDisplayMode(desktop));
-    EXPECT_GT(desktop.width, 0);
-    EXPECT_GT(desktop.height, 0);
-    EXPECT_GT(desktop.bitsPerPixel, 0);
-    EXPECT_FALSE(system->changeDisplayMode({123, 45, 7}));
-    platform::DisplayMode after;
-    ASSERT_TRUE(system->currentDisplayMode(after));
-    EXPECT_EQ(after.width, desktop.width);
-    EXPECT_EQ(after.height, desktop.height);
+TEST(Win32Display, AModeTheDisplayCannotShowIsRefusedAndTheDesktopKept) {
+    auto display = platform::createDisplay(platform::Video::Offscreen);
+    DEVMODEA before{};
+    before.dmSize = sizeof before;
+    ASSERT_TRUE(EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &before));
+    const platform::DisplayRequest request = {"Palovire Test", 123, 45, 7,
+                                              platform::DisplayStyle::SwitchMode};
+    EXPECT_EQ(display->open(request), platform::OpenFailure::ModeSwitch);
+    EXPECT_EQ(display->window(), nullptr);
+    display->close();
+    DEVMODEA after{};
+    after.dmSize = sizeof after;
+    ASSERT_TRUE(EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &after));
+    EXPECT_EQ(after.dmPelsWidth, before.dmPelsWidth);
+    EXPECT_EQ(after.dmPelsHeight, before.dmPelsHeight);
 }
 
 // A source that remembers each pull: its size, the reading it was given and

@@ -1,24 +1,24 @@
-// This platform's window system: SDL2.
+// This platform's display: SDL2.
 //
 // PLATFORM
 //   Linux (Debian 12), X11 or SDL's offscreen driver.
 //
 // LIMITATIONS
-//   None beyond SdlWindowSystem's.
+//   None beyond SdlDisplay's.
 //
 // DEPENDENCIES
 //   SDL2.
 #include "platform/Platform.h"
-#include "platform/sdl/SdlWindowSystem.h"
+#include "platform/sdl/SdlDisplay.h"
 
 namespace platform {
 
-std::unique_ptr<WindowSystem> createWindowSystem(Video video) {
-    return std::make_unique<SdlWindowSystem>(video);
+std::unique_ptr<Display> createDisplay(Video video) {
+    return std::make_unique<SdlDisplay>(video);
 }
 
-bool startOnScreen(WindowSystem& system, char* reason, std::size_t size) {
-    return static_cast<SdlWindowSystem&>(system).startOnScreen(reason, size);
+bool startOnScreen(Display& display, char* reason, std::size_t size) {
+    return static_cast<SdlDisplay&>(display).startOnScreen(reason, size);
 }
 
 } // namespace platform

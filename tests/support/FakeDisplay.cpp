@@ -1,4 +1,4 @@
-#include "FakeWindowSystem.h"
+#include "FakeDisplay.h"
 
 #include "gl/GL.h"
 
@@ -8,10 +8,8 @@
 namespace {
 
 int windowObject;
-int contextObject;
-int sharedContextObject;
 
-FakeWindowSystem* answering = nullptr;
+FakeDisplay* answering = nullptr;
 
 void record(const char* name) {
     if (answering)
@@ -137,166 +135,122 @@ void* address(const char* name) {
 
 } // namespace
 
-FakeWindowSystem::FakeWindowSystem() {
+FakeDisplay::FakeDisplay() {
     answering = this;
 }
 
-FakeWindowSystem::~FakeWindowSystem() {
+FakeDisplay::~FakeDisplay() {
     if (answering == this)
         answering = nullptr;
 }
 
-platform::ContextHandle FakeWindowSystem::sharedContext() const {
-    return reinterpret_cast<platform::ContextHandle>(&sharedContextObject);
-}
-
-platform::WindowHandle FakeWindowSystem::window() const {
+platform::WindowHandle FakeDisplay::windowHandle() const {
     return reinterpret_cast<platform::WindowHandle>(&windowObject);
 }
 
-platform::ContextHandle FakeWindowSystem::context() const {
-    return reinterpret_cast<platform::ContextHandle>(&contextObject);
-}
-
-int FakeWindowSystem::count(const std::string& name) const {
+int FakeDisplay::count(const std::string& name) const {
     return static_cast<int>(std::count(calls.begin(), calls.end(), name));
 }
 
-bool FakeWindowSystem::call(const std::string& name) {
+bool FakeDisplay::call(const std::string& name) {
     calls.push_back(name);
     return name == failing && count(name) == failingOccurrence;
 }
 
-bool FakeWindowSystem::registerClass(const char*, platform::WindowProc windowProc) {
-    if (call("registerClass"))
+bool FakeDisplay::step(platform::OpenFailure which) {
+    return failingStep != which;
+}
+
+// The steps in the order the contract gives them, each acquiring its part.
+platform::OpenFailure FakeDisplay::open(const platform::DisplayRequest& asked) {
+    using platform::OpenFailure;
+    calls.push_back("open");
+    request = asked;
+    title = asked.title;
+    if (!step(OpenFailure::Start))
+        return OpenFailure::Start;
+    held.push_back("windowing");
+    if (asked.style == platform::DisplayStyle::SwitchMode) {
+        if (!step(OpenFailure::DisplaySettings))
+            return OpenFailure::DisplaySettings;
+        if (!step(OpenFailure::ModeSwitch))
+            return OpenFailure::ModeSwitch;
+        held.push_back("display mode");
+    }
+    if (!step(OpenFailure::Window))
+        return OpenFailure::Window;
+    held.push_back("window");
+    windowMade = true;
+    for (OpenFailure later :
+         {OpenFailure::PixelFormatChoice, OpenFailure::PixelFormatSet, OpenFailure::Context})
+        if (!step(later))
+            return later;
+    held.push_back("window context");
+    if (!step(OpenFailure::ContextCurrent))
+        return OpenFailure::ContextCurrent;
+    current = "window";
+    return OpenFailure::None;
+}
+
+bool FakeDisplay::openOffscreenTarget() {
+    if (call("openOffscreenTarget"))
         return false;
-    proc = windowProc;
+    if (ownOffscreenContext)
+        held.push_back("offscreen context");
     return true;
 }
 
-void FakeWindowSystem::unregisterClass(const char*) {
-    call("unregisterClass");
-}
-
-bool FakeWindowSystem::currentDisplayMode(platform::DisplayMode& mode) {
-    if (call("currentDisplayMode"))
+bool FakeDisplay::makeCurrent(platform::Target target) {
+    const bool offscreen = target == platform::Target::Offscreen && ownOffscreenContext;
+    if (call(offscreen ? "makeCurrent(shared)" : "makeCurrent"))
         return false;
-    mode = {1024, 768, 32};
+    current = offscreen ? "shared" : "window";
     return true;
 }
 
-bool FakeWindowSystem::changeDisplayMode(const platform::DisplayMode& mode) {
-    requestedMode = mode;
-    return !call("changeDisplayMode");
+bool FakeDisplay::pollEvent(platform::Event& event) {
+    calls.push_back("pollEvent");
+    if (events.empty())
+        return false;
+    event = events.front();
+    events.pop_front();
+    return true;
 }
 
-void FakeWindowSystem::hideCursor() {
-    call("hideCursor");
+bool FakeDisplay::keyPressed(int key) {
+    calls.push_back("keyPressed");
+    keysAsked.push_back(key);
+    if (keyAnswers.empty())
+        return false;
+    bool answer = keyAnswers.front();
+    keyAnswers.pop_front();
+    return answer;
 }
 
-platform::WindowHandle FakeWindowSystem::createWindow(const char*, const char* windowTitle, int,
-                                                      int, bool isFullscreen,
-                                                      const platform::PixelFormat&) {
-    title = windowTitle;
-    fullscreen = isFullscreen;
-    return call("createWindow") ? nullptr : window();
+void FakeDisplay::present() {
+    calls.push_back("present");
+    ++presents;
 }
 
-platform::WindowHandle FakeWindowSystem::createDesktopWindow(const char*, const char* windowTitle,
-                                                             const platform::PixelFormat&) {
-    title = windowTitle;
-    fullscreen = true;
-    return call("createDesktopWindow") ? nullptr : window();
+void* FakeDisplay::glProcAddress(const char* name) {
+    return call(std::string("glProcAddress ") + name) ? nullptr : address(name);
 }
 
-void FakeWindowSystem::drawableSize(platform::WindowHandle, int& width, int& height) {
+void FakeDisplay::drawableSize(int& width, int& height) {
     width = drawableWidth;
     height = drawableHeight;
 }
 
-void FakeWindowSystem::showWindow(platform::WindowHandle) {
-    call("showWindow");
+platform::WindowHandle FakeDisplay::window() const {
+    return windowMade ? windowHandle() : nullptr;
 }
 
-void FakeWindowSystem::destroyWindow(platform::WindowHandle) {
-    call("destroyWindow");
-}
-
-int FakeWindowSystem::choosePixelFormat(platform::WindowHandle, const platform::PixelFormat&) {
-    return call("choosePixelFormat") ? 0 : 7;
-}
-
-bool FakeWindowSystem::setPixelFormat(platform::WindowHandle, int, const platform::PixelFormat&) {
-    return !call("setPixelFormat");
-}
-
-platform::ContextHandle FakeWindowSystem::createContext(platform::WindowHandle) {
-    return call("createContext") ? nullptr : context();
-}
-
-platform::ContextHandle FakeWindowSystem::createSharedContext(platform::WindowHandle,
-                                                              platform::ContextHandle) {
-    return call("createSharedContext") ? nullptr : sharedContext();
-}
-
-bool FakeWindowSystem::makeCurrent(platform::WindowHandle, platform::ContextHandle context) {
-    bool shared = context == sharedContext();
-    if (call(!context ? "makeCurrent(none)" : shared ? "makeCurrent(shared)" : "makeCurrent"))
-        return false;
-    current = !context ? "none" : shared ? "shared" : "window";
-    return true;
-}
-
-void FakeWindowSystem::leaveThread(platform::WindowHandle) {
-    call("leaveThread");
-}
-
-void FakeWindowSystem::deleteContext(platform::ContextHandle context) {
-    call(context == sharedContext() ? "deleteContext(shared)" : "deleteContext");
-}
-
-void* FakeWindowSystem::getProcAddress(const char* name) {
-    return call(std::string("getProcAddress ") + name) ? nullptr : address(name);
-}
-
-bool FakeWindowSystem::peekMessage(platform::WindowMessage& message) {
-    calls.push_back("peekMessage");
-    if (queue.empty())
-        return false;
-    message = queue.front();
-    queue.pop_front();
-    return true;
-}
-
-long FakeWindowSystem::dispatchMessage(platform::WindowHandle window,
-                                       const platform::WindowMessage& message) {
-    calls.push_back("dispatchMessage");
-    return proc ? proc(*this, window, message) : 0;
-}
-
-long FakeWindowSystem::defaultHandling(platform::WindowHandle window,
-                                       const platform::WindowMessage& message) {
-    calls.push_back("defaultHandling");
-    if (message.kind == platform::MessageKind::Close && proc)
-        proc(*this, window, {platform::MessageKind::Destroy, 0});
-    return 0;
-}
-
-void FakeWindowSystem::postQuit() {
-    calls.push_back("postQuit");
-    queue.push_back({platform::MessageKind::Quit, 0});
-}
-
-void FakeWindowSystem::swapBuffers(platform::WindowHandle) {
-    calls.push_back("swapBuffers");
-    ++swaps;
-}
-
-bool FakeWindowSystem::escapePressed() {
-    calls.push_back("escapePressed");
-    if (escapeAnswers.empty())
-        return false;
-    bool answer = escapeAnswers.front();
-    escapeAnswers.pop_front();
-    return answer;
+void FakeDisplay::close() {
+    calls.push_back("close");
+    current = "none";
+    while (!held.empty()) {
+        released.push_back(held.back());
+        held.pop_back();
+    }
+    windowMade = false;
 }

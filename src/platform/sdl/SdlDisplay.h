@@ -1,0 +1,89 @@
+// PLATFORM: Linux with SDL2 (X11 tested under Xvfb; the offscreen driver
+// for capture). LIMITATIONS: the platform notes below. DEPENDENCIES: SDL2.
+//
+// The display on SDL2 (X11, Wayland, or the offscreen driver).
+//
+// Platform notes:
+// - open starts SDL's video; close shuts it down again (unless startOnScreen
+//   holds it).
+// - The display mode can only be switched to a mode the display lists; the
+//   switch itself happens when the full-screen window is created, and SDL
+//   restores the desktop mode when the window goes.
+// - X11 picks the window's visual at creation, so the drawable's format is
+//   requested there; no separate step can fail.
+// - The off-screen target is a second GL context on the window's drawable
+//   that shares objects with the window's.
+// - Quit: the close box, SDL's quit request (a signal, the session ending)
+//   and a request noted by platform/Termination.h.
+// - FitDesktop is SDL's "fullscreen desktop" window: the display keeps its
+//   mode, and the window is as large as the display.
+// - Keys: Space, Home, Left, Right and Escape arrive with their Windows
+//   codes, every other key as 0x100 + its SDL scancode, so no key can pass
+//   for one of those.
+// - Offscreen (capture): SDL's "offscreen" video driver, whatever
+//   SDL_VIDEODRIVER says; windows are never on a screen and need no display.
+#pragma once
+
+#include "platform/Display.h"
+#include "platform/Platform.h"
+
+#include <cstddef>
+
+struct SDL_Window;
+
+namespace platform {
+
+class SdlDisplay : public Display {
+  public:
+    // Display: the driver SDL picks (X11, Wayland, or as SDL_VIDEODRIVER
+    // says). Offscreen: no display at all; GL through EGL.
+    explicit SdlDisplay(Video video = Video::Display);
+    ~SdlDisplay() override;
+    SdlDisplay(const SdlDisplay&) = delete;
+    SdlDisplay& operator=(const SdlDisplay&) = delete;
+
+    // For a live run: starts the video on a display a person sees, never on
+    // SDL's offscreen or dummy drivers, which SDL falls back to when no
+    // display can be reached. The video then stays started until the object
+    // goes. False when none starts; reason then holds one line for the user
+    // that names the display tried.
+    bool startOnScreen(char* reason, std::size_t size);
+
+    OpenFailure open(const DisplayRequest& request) override;
+    bool openOffscreenTarget() override;
+    bool offscreenHasOwnContext() const override { return true; }
+    bool makeCurrent(Target target) override;
+    bool pollEvent(Event& event) override;
+    bool keyPressed(int key) override;
+    void present() override;
+    void* glProcAddress(const char* name) override;
+    void drawableSize(int& width, int& height) override;
+    WindowHandle window() const override;
+    void close() override;
+
+    // Key codes with a flag in keySeen: the named ones and 0x100 + scancode.
+    static constexpr int keyCodes = 0x100 + 512;
+
+  private:
+    // Starts SDL's video on driver (null: as SDL_VIDEODRIVER says); the
+    // driver's name, or null when it did not start.
+    const char* startVideo(const char* driver);
+    OpenFailure switchMode(const DisplayRequest& request);
+    SDL_Window* createWindow(const DisplayRequest& request);
+    void show();
+
+    Video video;
+    bool videoStarted = false;  // by open, until close
+    bool screenStarted = false; // by startOnScreen, apart from open's
+    bool haveFullscreenMode = false;
+    int fullscreenMode[4] = {}; // format, w, h, refresh of the mode chosen for SwitchMode
+    SDL_Window* sdlWindow = nullptr;
+    void* windowContext = nullptr;
+    void* offscreenContext = nullptr;
+    bool terminationDelivered = false;
+    bool keySeen[keyCodes] = {}; // went down since the previous keyPressed
+
+    friend int watchKeys(void* self, void* event);
+};
+
+} // namespace platform

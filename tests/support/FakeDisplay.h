@@ -1,0 +1,89 @@
+// A display that records every call by name, fails the step it is told to,
+// keeps a ledger of what opening acquired and closing released, and hands
+// out the events a test queues. Handles are made-up non-null pointers; no GL
+// context is ever current, so GL calls linked into the program do nothing.
+// Entry points fetched with glProcAddress are fakes that answer from the
+// fields below and record their calls in glCalls; only the most recently
+// constructed FakeDisplay answers them.
+#pragma once
+
+#include "platform/Display.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+class FakeDisplay : public platform::Display {
+  public:
+    // The step of open that fails (None: open succeeds).
+    platform::OpenFailure failingStep = platform::OpenFailure::None;
+    // Another call that fails: "openOffscreenTarget", "makeCurrent" (the
+    // window's target), "makeCurrent(shared)" (the off-screen one),
+    // "glProcAddress glX", ... or empty; and which call of that name: 1 for
+    // the first.
+    std::string failing;
+    int failingOccurrence = 1;
+    // false: both targets share the window's context, as in a browser.
+    bool ownOffscreenContext = true;
+
+    std::vector<std::string> calls;
+    // What open and openOffscreenTarget acquired, in order, and not yet
+    // released: "windowing", "display mode", "window", "window context",
+    // "offscreen context". close moves them, last first, to released.
+    std::vector<std::string> held;
+    std::vector<std::string> released;
+    std::deque<platform::Event> events;
+    // Answers of keyPressed, in order; false once used up. keysAsked: the
+    // key of each call.
+    std::deque<bool> keyAnswers;
+    std::vector<int> keysAsked;
+    int presents = 0;
+
+    // What open was asked for.
+    platform::DisplayRequest request;
+    std::string title;
+
+    int count(const std::string& name) const;
+    platform::WindowHandle windowHandle() const;
+
+    platform::OpenFailure open(const platform::DisplayRequest& request) override;
+    bool openOffscreenTarget() override;
+    bool offscreenHasOwnContext() const override { return ownOffscreenContext; }
+    bool makeCurrent(platform::Target target) override;
+    bool pollEvent(platform::Event& event) override;
+    bool keyPressed(int key) override;
+    void present() override;
+    void* glProcAddress(const char* name) override;
+    void drawableSize(int& width, int& height) override;
+    platform::WindowHandle window() const override;
+    void close() override;
+
+    // What the fetched GL entry points answer.
+    const char* glVersion = "4.5 (Compatibility Profile) Mesa";
+    const char* glExtensions = "GL_ARB_depth_texture GL_ARB_framebuffer_object GL_ARB_multisample";
+    unsigned int framebufferStatus = 0x8CD5; // GL_FRAMEBUFFER_COMPLETE
+    int textureWidth = 256;                  // level 0 of any texture
+    int textureHeight = 256;
+    bool textureSizeDelivered = true; // false: the size queries write nothing
+    // "glName@context" for each fetched entry point called, context being
+    // "window", "shared" (the off-screen target's own) or "none" as made
+    // current.
+    std::vector<std::string> glCalls;
+    std::string current = "none";
+
+    FakeDisplay();
+    ~FakeDisplay() override;
+
+    // What drawableSize answers, and where the latest glBlitFramebuffer put
+    // the picture: x0, y0, x1, y1 of its destination.
+    int drawableWidth = 800;
+    int drawableHeight = 600;
+    int blitDestination[4] = {};
+
+  private:
+    // Records the call; true when it is the one that must fail.
+    bool call(const std::string& name);
+    // One step of open: false when it is the step that fails.
+    bool step(platform::OpenFailure which);
+    bool windowMade = false;
+};
