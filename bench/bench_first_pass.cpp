@@ -6,13 +6,13 @@
 // does, /0 does not. Counters sS_pP: slot S, pass P, in milliseconds. Run from the repository root
 // with SDL_VIDEODRIVER=offscreen, or under X. MESA_SHADER_CACHE_DISABLE=true shows a machine that
 // has never run the demo.
-#include "app/MainLoop.h"
-#include "app/SceneTimeline.h"
 #include "assets/Texture.h"
 #include "gl/GL.h"
 #include "gl/GLWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/sdl/SdlDisplay.h"
+#include "run/MainLoop.h"
+#include "run/SceneTimeline.h"
 #include "scenes/WarmUp.h"
 
 #include <benchmark/benchmark.h>
@@ -27,6 +27,10 @@ using Clock = std::chrono::steady_clock;
 // A moment inside each slot 1 to 8, past its start.
 const float slotMoments[SceneTimeline::slotCount] = {0,     1.0f,   7.05f, 10.0f, 23.05f,
                                                      26.0f, 32.05f, 35.0f, 45.0f};
+
+std::uint32_t silence(double, float*) {
+    return 0;
+}
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -52,11 +56,12 @@ void BM_FirstPasses(benchmark::State& state) {
         double total = 0;
         for (unsigned slot = SceneTimeline::firstSlot; slot <= SceneTimeline::lastSlot; ++slot) {
             while (loop.cursor.slot < slot)
-                loop.advance(slotMoments[slot]);
+                loop.cursor.advance(slotMoments[slot]);
             for (int pass = 1; pass <= 3; ++pass) {
                 const Clock::time_point start = Clock::now();
                 window.pumpAndSwap();
-                loop.draw(slotMoments[slot], pass == 1 ? 0.0f : 0.01f);
+                loop.pass(slotMoments[slot], pass == 1 ? 0.0f : 0.01f, silence,
+                          MainLoop::Drawing::On);
                 glFinish();
                 const double ms = millisecondsSince(start);
                 total += ms;

@@ -3,11 +3,11 @@
 // the work the demo moves off the time between music start and time zero
 // (`--stats` prints what remains there as loading_ms). Run from the
 // repository root with SDL_VIDEODRIVER=offscreen, or under X.
-#include "app/SceneTimeline.h"
 #include "assets/Texture.h"
 #include "gl/GLWindow.h"
 #include "platform/DataPath.h"
 #include "platform/Platform.h"
+#include "run/SceneTimeline.h"
 #include "scenes/CardScene.h"
 #include "scenes/LogoScene.h"
 #include "scenes/TwirlScene.h"
@@ -40,6 +40,15 @@ struct Bars {
     Texture bottomBar{"Data\\bottom.png"};
     Texture topBar{"Data\\top.png"};
 };
+struct Logo : LogoScene {
+    Logo() : LogoScene(SceneTimeline::slots[0].pictures[0], SceneTimeline::slots[0].pictures[1]) {}
+};
+struct Wave : WaveScene {
+    Wave() : WaveScene(SceneTimeline::slots[3].pictures[0], SceneTimeline::slots[3].pictures[1]) {}
+};
+struct Twirl : TwirlScene {
+    Twirl() : TwirlScene(SceneTimeline::slots[5].pictures[0]) {}
+};
 struct Greetings : CardScene {
     Greetings() : CardScene("Data\\Greetz.png") {}
 };
@@ -61,9 +70,9 @@ void findDataFile(benchmark::State& state, const char* folder) {
 BENCHMARK_CAPTURE(findDataFile, here, nullptr)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(findDataFile, nowhere, "/")->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(measure, Bars)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(measure, LogoScene)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(measure, WaveScene)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(measure, TwirlScene)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(measure, Logo)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(measure, Wave)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(measure, Twirl)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(measure, Greetings)->Unit(benchmark::kMillisecond);
 // Everything the demo builds after the music starts.
 BENCHMARK_TEMPLATE(measure, SceneTimeline)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 #include "assets/Model.h"
 #include "gl/GL.h"
 #include "platform/OffscreenContext.h"
+#include "run/SceneTimeline.h"
 #include "scenes/EmptyScene.h"
 #include "scenes/TwirlScene.h"
 #include "scenes/TwistMorph.h"
@@ -182,9 +183,10 @@ void BM_SlotFrame(benchmark::State& state) {
     {
         WorkingDir root(sourceRoot);
         if (slot == 3)
-            scene = std::make_unique<WaveScene>();
+            scene = std::make_unique<WaveScene>(SceneTimeline::slots[3].pictures[0],
+                                                SceneTimeline::slots[3].pictures[1]);
         else if (slot == 5)
-            scene = std::make_unique<TwirlScene>();
+            scene = std::make_unique<TwirlScene>(SceneTimeline::slots[5].pictures[0]);
         else
             scene = std::make_unique<EmptyScene>();
     }
@@ -212,9 +214,10 @@ void BM_SceneLoad(benchmark::State& state) {
     for (auto _ : state) {
         std::unique_ptr<Scene> scene;
         if (state.range(0) == 3)
-            scene = std::make_unique<WaveScene>();
+            scene = std::make_unique<WaveScene>(SceneTimeline::slots[3].pictures[0],
+                                                SceneTimeline::slots[3].pictures[1]);
         else
-            scene = std::make_unique<TwirlScene>();
+            scene = std::make_unique<TwirlScene>(SceneTimeline::slots[5].pictures[0]);
         glFinish();
     }
 }

@@ -9,14 +9,14 @@
 // 512-point spectrum of each pass costs), the morph's angle steps alone, and
 // the logo's state found directly, by analysing backwards from the moment to
 // the latest beat instead of every pass from 0.
-#include "app/MainLoop.h"
-#include "app/SceneTimeline.h"
 #include "assets/Texture.h"
 #include "audio/Music.h"
 #include "gl/GLWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "platform/SilentAudioDevice.h"
+#include "run/MainLoop.h"
+#include "run/SceneTimeline.h"
 #include "scenes/TwirlScene.h"
 #include "scenes/TwistMorph.h"
 
@@ -47,7 +47,7 @@ struct Demo {
         if (!window->ready)
             return;
         Music::setAudioDevice(&silence);
-        window->startMusic("Data\\happyhc.mp3", 0.0f);
+        Music::start(display->window(), "Data\\happyhc.mp3", 0.0);
         topBar = std::make_unique<Texture>("Data\\top.png");
         bottomBar = std::make_unique<Texture>("Data\\bottom.png");
         timeline = std::make_unique<SceneTimeline>();

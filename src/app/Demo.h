@@ -4,9 +4,9 @@
 // --stats counts the time to the first picture from.
 #pragma once
 
-#include "app/Options.h"
 #include "platform/Counter.h"
 #include "platform/Display.h"
+#include "run/Options.h"
 
 int runDemo(platform::Display& display, platform::Counter& counter, const Options& options,
             std::int64_t startCount);

@@ -1,11 +1,11 @@
 // Palovire Demo: plays the demo from the folder that holds Data/.
 #include "app/Demo.h"
-#include "app/Options.h"
 #include "platform/Counter.h"
 #include "platform/MemoryReuse.h"
 #include "platform/Platform.h"
 #include "platform/Terminal.h"
 #include "platform/Termination.h"
+#include "run/Options.h"
 
 #include <cstdio>
 

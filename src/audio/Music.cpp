@@ -263,6 +263,12 @@ void playFrom(double seconds) {
         showBox("BASS error, can not play stream?");
 }
 
+void start(platform::WindowHandle window, const char* path, double seconds) {
+    init(window);
+    openStream(path);
+    playFrom(seconds);
+}
+
 void seek(double seconds) {
     if (stream == 0 || !sound.playing())
         return;

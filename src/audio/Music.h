@@ -42,6 +42,10 @@ void openStream(const char* path);
 // "BASS error, can not play stream?"; the position is set all the same.
 void playFrom(double seconds);
 
+// The soundtrack's start as the program makes it: init with owner,
+// openStream(path), playFrom(seconds), each step whatever the last did.
+void start(platform::WindowHandle owner, const char* path, double seconds);
+
 // Moves the playing stream to seconds, to the frame bytePosition(seconds)
 // names, sample-exact; from this call on the spectrum is that of the sound
 // at the new position (on a device, what was already queued still sounds for

@@ -1,7 +1,5 @@
 #include "capture/Capture.h"
 
-#include "app/FrameStats.h"
-#include "app/MainLoop.h"
 #include "audio/Music.h"
 #include "capture/CaptureProgress.h"
 #include "capture/FrameWriter.h"
@@ -14,6 +12,8 @@
 #include "platform/Process.h"
 #include "platform/SilentAudioDevice.h"
 #include "platform/Terminal.h"
+#include "run/FrameStats.h"
+#include "run/MainLoop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -129,12 +129,9 @@ Rendered renderFrames(MainLoop& loop, const Options& options, FrameRange range, 
         // Frame 0 is the first pass, also when it is not written, so every
         // range sees the same passes before its first frame.
         const double at = static_cast<double>(frame) / fps;
-        const float time = static_cast<float>(at);
         const float delta = frame == 0 ? 0.0f : step;
-        Music::spectrumAt(at, loop.spectrum);
-        if (!loop.advance(time))
+        if (!loop.pass(at, delta, Music::spectrumAt, MainLoop::Drawing::On))
             break;
-        loop.draw(time, delta);
         if (written) {
             glPixelStorei(GL_PACK_ALIGNMENT, 1);
             glReadBuffer(GL_BACK);

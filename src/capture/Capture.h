@@ -5,7 +5,7 @@
 // the same frames of a whole capture.
 #pragma once
 
-#include "app/Options.h"
+#include "run/Options.h"
 #include "platform/Counter.h"
 
 class FrameStats;

@@ -14,9 +14,10 @@ constexpr float holdSeconds = 0.1f;
 
 // The normal logo loads first: a constructor's arguments have no order of
 // their own, so the two are made one statement after the other.
-LogoScene::LogoScene() : beatTime(-std::numeric_limits<float>::infinity()) {
-    normalLogo = std::make_unique<Texture>("Data\\Logo.png");
-    beatLogo = std::make_unique<Texture>("Data\\Logo2.png");
+LogoScene::LogoScene(const char* normalPath, const char* beatPath)
+    : beatTime(-std::numeric_limits<float>::infinity()) {
+    normalLogo = std::make_unique<Texture>(normalPath);
+    beatLogo = std::make_unique<Texture>(beatPath);
     currentLogo = normalLogo.get();
 }
 

@@ -10,8 +10,9 @@
 
 class LogoScene : public Scene {
   public:
-    // Loads "Data\Logo.png" and "Data\Logo2.png"; the normal logo shows.
-    LogoScene();
+    // Loads the normal picture, then the beat's ("Data\x" paths); the normal
+    // logo shows.
+    LogoScene(const char* normalPath, const char* beatPath);
     // The same over given pictures; for tests.
     LogoScene(std::unique_ptr<Texture> normal, std::unique_ptr<Texture> beat);
 

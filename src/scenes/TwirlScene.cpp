@@ -23,8 +23,8 @@ float twirlGrey(float time, const float* spectrum) {
     return 1.0f;
 }
 
-TwirlScene::TwirlScene()
-    : texture(new Texture("Data\\twirl.jpg")), torus(new Model("Data\\torus2.ebr")),
+TwirlScene::TwirlScene(const char* picture)
+    : texture(new Texture(picture)), torus(new Model("Data\\torus2.ebr")),
       restTorus(new Model("Data\\torus2.ebr")) {
     if (restTorus->meshCount > 0)
         morph.reset(new TwistMorph(restTorus->meshes[0]->positions,

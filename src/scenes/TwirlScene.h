@@ -31,9 +31,10 @@ float twirlGrey(float time, const float* spectrum);
 
 class TwirlScene : public Scene {
   public:
-    // Loads Data\twirl.jpg and Data\torus2.ebr twice, in that order, with a
-    // GL context current; the morph's rest shape is the second torus.
-    TwirlScene();
+    // Loads the picture ("Data\x" path) and Data\torus2.ebr twice, in that
+    // order, with a GL context current; the morph's rest shape is the second
+    // torus.
+    explicit TwirlScene(const char* picture);
     ~TwirlScene() override;
 
     // delta is the morph's rate; the slot is not used. Sets its own

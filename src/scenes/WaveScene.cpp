@@ -6,11 +6,11 @@
 #include "scenes/SphereMap.h"
 #include "scenes/WaveRipple.h"
 
-WaveScene::WaveScene()
+WaveScene::WaveScene(const char* spherePicture, const char* discPicture)
     : circle(new Model("Data\\circle.ebr")), sphere(new Model("Data\\hisphere2.ebr")),
       restSphere(new Model("Data\\hisphere2.ebr")) {
-    sphereTexture.reset(new Texture("Data\\green.jpg"));
-    circleTexture.reset(new Texture("Data\\wierd.jpg"));
+    sphereTexture.reset(new Texture(spherePicture));
+    circleTexture.reset(new Texture(discPicture));
 }
 
 WaveScene::~WaveScene() = default;

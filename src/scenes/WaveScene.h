@@ -16,9 +16,10 @@ class Texture;
 
 class WaveScene : public Scene {
   public:
-    // Loads Data\circle.ebr, Data\hisphere2.ebr twice, Data\green.jpg and
-    // Data\wierd.jpg, in that order, with a GL context current.
-    WaveScene();
+    // Loads Data\circle.ebr, Data\hisphere2.ebr twice, the sphere's picture
+    // and the disc's ("Data\x" paths), in that order, with a GL context
+    // current.
+    WaveScene(const char* spherePicture, const char* discPicture);
     ~WaveScene() override;
 
     // Only time and spectrum elements 0 to 2 are used. Sets its own

@@ -1,12 +1,12 @@
 // Whole passes of the main loop on a real window, read back as a viewer would
 // see them: the flash, the bars, the inset with its frame, the cards.
-#include "app/MainLoop.h"
-#include "app/SceneTimeline.h"
 #include "assets/ImageWriter.h"
 #include "assets/Texture.h"
 #include "gl/GL.h"
 #include "gl/GLWindow.h"
 #include "platform/Platform.h"
+#include "run/MainLoop.h"
+#include "run/SceneTimeline.h"
 #include "scenes/CardScene.h"
 #include "scenes/EmptyScene.h"
 #include "scenes/FlashScene.h"
@@ -156,6 +156,11 @@ std::string writeCard() {
 
 // The demo's passes over a real window: the flash scenes and cards of the
 // demo in their slots, the quadrant scene standing in for the 3D scenes.
+// The tests set the spectrum themselves: a pass leaves it as it is.
+std::uint32_t keepSpectrum(double, float*) {
+    return 0;
+}
+
 class Overlays : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -184,8 +189,7 @@ class Overlays : public ::testing::Test {
     // Passes at the given times, as the main loop runs them after the swap.
     void passes(std::initializer_list<float> times) {
         for (float time : times) {
-            ASSERT_TRUE(loop->advance(time));
-            loop->draw(time, 0.01f);
+            ASSERT_TRUE(loop->pass(time, 0.01f, keepSpectrum, MainLoop::Drawing::On));
         }
     }
 
@@ -309,7 +313,8 @@ TEST_F(Overlays, EveryOverlayLeavesBlendingAndTexturingOff) {
 TEST_F(Overlays, TheNormalLogoLoadsBeforeTheBeatLogo) {
     std::string before = std::filesystem::current_path().string();
     std::filesystem::current_path(sourceDir());
-    LogoScene logo;
+    const TimelineSlot& logoSlot = SceneTimeline::slots[SceneTimeline::logoSlot];
+    LogoScene logo(logoSlot.pictures[0], logoSlot.pictures[1]);
     std::filesystem::current_path(before);
     ASSERT_NE(logo.normalLogo->textureId, 0u);
     EXPECT_LT(logo.normalLogo->textureId, logo.beatLogo->textureId);

@@ -1,4 +1,4 @@
-#include "app/SceneTimeline.h"
+#include "run/SceneTimeline.h"
 #include "scenes/SyncLogScene.h"
 #include "scenes/TwirlScene.h"
 #include "scenes/WaveScene.h"
@@ -219,8 +219,8 @@ TEST(SceneModels, ScenesWithoutTheirModelsDrawNothingAndLeaveTheStateClean) {
     windowState();
     RecordingMessageBoxes boxes;
     WorkingDir here{scratchDir("scenes-nothing")}; // no Data/ at all
-    WaveScene wave;
-    TwirlScene twirl;
+    WaveScene wave(SceneTimeline::slots[3].pictures[0], SceneTimeline::slots[3].pictures[1]);
+    TwirlScene twirl(SceneTimeline::slots[5].pictures[0]);
     EXPECT_FALSE(boxes.boxes.empty());
     float spectrum[512] = {};
     for (Scene* scene : {static_cast<Scene*>(&wave), static_cast<Scene*>(&twirl)}) {

@@ -1,4 +1,4 @@
-#include "app/FrameStats.h"
+#include "run/FrameStats.h"
 
 #include "TemporaryFileText.h"
 

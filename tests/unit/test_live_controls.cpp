@@ -3,12 +3,12 @@
 // together and stay within the timeline, --loop starts again at the end.
 // And --fit: the picture's rectangle on any screen, and the window it takes.
 #include "app/Demo.h"
-#include "app/LiveControls.h"
-#include "app/MainLoop.h"
-#include "app/Timer.h"
 #include "assets/Texture.h"
 #include "gl/GLWindow.h"
 #include "gl/ScaledPresenter.h"
+#include "live/LiveControls.h"
+#include "run/MainLoop.h"
+#include "run/Timer.h"
 #include "scenes/EmptyScene.h"
 
 #include "FakeCounter.h"
@@ -50,7 +50,7 @@ struct Controls {
     // One pass's readings and the timeline's advance; false at the end.
     bool pass(float& time, float& delta) {
         controls.read(time, delta);
-        return loop.advance(time);
+        return loop.cursor.advance(time);
     }
     float passTime() {
         float time = 0, delta = 0;

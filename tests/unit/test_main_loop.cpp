@@ -1,7 +1,7 @@
 #include "app/Demo.h"
-#include "app/MainLoop.h"
 #include "assets/Texture.h"
 #include "gl/GLWindow.h"
+#include "run/MainLoop.h"
 
 #include "FakeCounter.h"
 #include "FakeDisplay.h"
@@ -13,6 +13,10 @@
 #include <vector>
 
 namespace {
+
+std::uint32_t noSpectrum(double, float*) {
+    return 0;
+}
 
 struct RenderCall {
     float time;
@@ -52,10 +56,7 @@ struct Fixture {
     // One pass's steps 5 to 11; false when the demo ended in it.
     bool pass(float time, float delta = 0.01f) {
         calls.clear();
-        if (!loop.advance(time))
-            return false;
-        loop.draw(time, delta);
-        return true;
+        return loop.pass(time, delta, noSpectrum, MainLoop::Drawing::On);
     }
     std::vector<int> rendered() const {
         std::vector<int> ids;

@@ -58,11 +58,9 @@ class MusicTest : public ::testing::Test {
         Music::reset();
         Music::setAudioDevice(nullptr);
     }
-    // The order GLWindow::startMusic runs them in.
+    // The order the program runs them in.
     void startMusic(const std::string& path, double seconds) {
-        Music::init(window);
-        Music::openStream(path.c_str());
-        Music::playFrom(seconds);
+        Music::start(window, path.c_str(), seconds);
     }
     std::uint32_t fetch(Spectrum& s) { return Music::fetchSpectrum(s.values); }
 

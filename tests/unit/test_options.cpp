@@ -1,4 +1,4 @@
-#include "app/Options.h"
+#include "run/Options.h"
 
 #include "TemporaryFileText.h"
 

@@ -2,11 +2,11 @@
 // where a whole run at 60 passes a second has them: the reference is such a
 // run, drawn pass by pass as a capture draws it, with the shipped soundtrack
 // and torus; the seeks jump about the timeline, back and forth.
-#include "app/MainLoop.h"
-#include "app/SceneTimeline.h"
 #include "assets/Texture.h"
 #include "audio/Music.h"
 #include "gl/GLWindow.h"
+#include "run/MainLoop.h"
+#include "run/SceneTimeline.h"
 #include "scenes/EmptyScene.h"
 #include "scenes/FlashScene.h"
 #include "scenes/LogoScene.h"
@@ -67,7 +67,7 @@ struct Timeline {
         std::filesystem::current_path(torusOnlyFolder());
         logo = new LogoScene(std::make_unique<Texture>("missing/normal.png"),
                              std::make_unique<Texture>("missing/beat.png"));
-        twirl = new TwirlScene;
+        twirl = new TwirlScene(SceneTimeline::slots[5].pictures[0]);
         std::filesystem::current_path(before);
         Scene* scenes[SceneTimeline::slotCount] = {logo,           new EmptyScene, new FlashScene,
                                                    new EmptyScene, new FlashScene, twirl,
@@ -133,10 +133,8 @@ TEST_F(SeekTest, BringsSlotBeatAndTwistToWhereAWholeRunHasThem) {
     for (long moment : moments) {
         for (; pass <= moment; ++pass) { // the passes a capture draws
             const double at = static_cast<double>(pass) / 60;
-            const float time = static_cast<float>(at);
-            Music::spectrumAt(at, whole.spectrum);
-            ASSERT_TRUE(whole.loop->advance(time));
-            whole.loop->draw(time, pass == 0 ? 0.0f : static_cast<float>(1.0 / 60));
+            ASSERT_TRUE(whole.loop->pass(at, pass == 0 ? 0.0f : static_cast<float>(1.0 / 60),
+                                         Music::spectrumAt, MainLoop::Drawing::On));
             sawBeat = sawBeat || whole.logo->currentLogo == whole.logo->beatLogo.get();
         }
         expected.push_back(whole.state());
@@ -160,14 +158,11 @@ TEST_F(SeekTest, AMomentBetweenPassesEndsWithAPassAtThatMoment) {
     long pass = 0;
     for (; static_cast<float>(static_cast<double>(pass) / 60) < time; ++pass) {
         const double at = static_cast<double>(pass) / 60;
-        Music::spectrumAt(at, whole.spectrum);
-        whole.loop->advance(static_cast<float>(at));
-        whole.loop->draw(static_cast<float>(at), pass == 0 ? 0.0f : static_cast<float>(1.0 / 60));
+        whole.loop->pass(at, pass == 0 ? 0.0f : static_cast<float>(1.0 / 60), Music::spectrumAt,
+                         MainLoop::Drawing::On);
     }
     const float previous = static_cast<float>(static_cast<double>(pass - 1) / 60);
-    Music::spectrumAt(time, whole.spectrum);
-    whole.loop->advance(time);
-    whole.loop->draw(time, time - previous);
+    whole.loop->pass(time, time - previous, Music::spectrumAt, MainLoop::Drawing::On);
 
     seeking.loop->seekTo(time, Music::spectrumAt);
     expectSameState(seeking.state(), whole.state());
@@ -192,6 +187,7 @@ TEST_F(SeekTest, TheEndAndBeyondLeaveTheCursorAtTheEndAndNonsenseMeansTheStart) 
         SCOPED_TRACE(c.time);
         run.loop->seekTo(c.time, Music::spectrumAt);
         EXPECT_EQ(run.loop->cursor.slot, c.slot);
-        EXPECT_EQ(!run.loop->advance(std::isnan(c.time) || c.time < 0 ? 0.0f : c.time), c.ended);
+        EXPECT_EQ(!run.loop->cursor.advance(std::isnan(c.time) || c.time < 0 ? 0.0f : c.time),
+                  c.ended);
     }
 }

@@ -1,4 +1,4 @@
-#include "app/Timer.h"
+#include "run/Timer.h"
 
 #include "FakeCounter.h"
 

@@ -1,9 +1,9 @@
-#include "app/LiveControls.h"
+#include "live/LiveControls.h"
 
-#include "app/MainLoop.h"
-#include "app/Timer.h"
 #include "audio/Music.h"
 #include "platform/Display.h"
+#include "run/MainLoop.h"
+#include "run/Timer.h"
 
 #include <algorithm>
 
@@ -52,7 +52,7 @@ bool LiveControls::startAgainAtEnd() {
 }
 
 void LiveControls::seek(float time) {
-    const float end = loop.timeline.slotTimes[SceneTimeline::slotCount];
+    const float end = SceneTimeline::endTime;
     time = time >= 0.0f ? std::min(time, end) : 0.0f; // NaN: the start
     loop.seekTo(time, Music::spectrumAt);
     // Music and time last and together, so that they leave in step.

@@ -2,6 +2,8 @@
 // did; options only add.
 #pragma once
 
+#include "run/SceneTimeline.h"
+
 #include <cstdio>
 
 struct Options {
@@ -21,7 +23,7 @@ struct Options {
     int fps = 60;
     // Live: the moment the demo starts at. Capture: the first moment captured.
     double from = 0.0;
-    double to = 54.5; // the end of the timeline
+    double to = SceneTimeline::endTime;
 };
 
 enum class ParseResult {

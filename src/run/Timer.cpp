@@ -1,4 +1,4 @@
-#include "app/Timer.h"
+#include "run/Timer.h"
 
 Timer::Timer(platform::Counter& counterSource) : source(counterSource) {
     frequency = source.frequency();

@@ -1,6 +1,6 @@
-#include "app/FrameStats.h"
+#include "run/FrameStats.h"
 
-#include "app/SceneTimeline.h"
+#include "run/SceneTimeline.h"
 
 #include <algorithm>
 

@@ -1,0 +1,69 @@
+#include "live/LiveRun.h"
+
+#include "audio/Music.h"
+#include "gl/GLWindow.h"
+#include "live/LiveControls.h"
+#include "run/FrameStats.h"
+#include "run/MainLoop.h"
+#include "run/Timer.h"
+
+#include <cstdint>
+
+namespace {
+
+// A live pass hears the soundtrack as it plays, whatever the moment.
+std::uint32_t soundHeardNow(double, float* spectrum) {
+    return Music::fetchSpectrum(spectrum);
+}
+
+double counterSeconds(Timer& timer) {
+    return static_cast<double>(timer.source.now()) / static_cast<double>(timer.source.frequency());
+}
+
+} // namespace
+
+LiveRun::LiveRun(GLWindow& demoWindow, MainLoop& demoLoop, LiveControls& viewerControls,
+                 FrameStats* frameStats, double programStart)
+    : window(demoWindow), loop(demoLoop), controls(viewerControls), stats(frameStats),
+      startedAt(programStart), passStart(viewerControls.timer.now()) {}
+
+bool LiveRun::step() {
+    if (ended || !window.pumpAndSwap()) {
+        ended = true;
+        return false;
+    }
+    timeFirstPicture();
+    controls.onKey(window.pressedKey, window.pressedKeyRepeats);
+    float time = 0;
+    float delta = 0;
+    controls.read(time, delta);
+    recordPass();
+    if (!loop.pass(time, delta, soundHeardNow, MainLoop::Drawing::On)) {
+        ended = !controls.startAgainAtEnd();
+        return !ended;
+    }
+    drawn = true;
+    ended = window.escapePressed();
+    return !ended;
+}
+
+void LiveRun::run() {
+    while (step()) {
+    }
+}
+
+void LiveRun::timeFirstPicture() {
+    if (stats && drawn && !pictureTimed) {
+        stats->setFirstFrameSeconds(counterSeconds(controls.timer) - startedAt);
+        pictureTimed = true;
+    }
+}
+
+void LiveRun::recordPass() {
+    if (!stats)
+        return;
+    const double now = controls.timer.now();
+    if (!controls.paused)
+        stats->record(loop.cursor.slot, now - passStart);
+    passStart = now;
+}

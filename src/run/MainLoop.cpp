@@ -1,0 +1,110 @@
+#include "run/MainLoop.h"
+
+#include "gl/GL.h"
+#include "gl/GLWindow.h"
+#include "scenes/Overlays.h"
+
+namespace {
+
+constexpr GLbitfield clearBits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+
+} // namespace
+
+MainLoop::MainLoop(GLWindow& demoWindow, SceneTimeline& demoTimeline, float* spectrumBuffer,
+                   Texture& top, Texture& bottom)
+    : window(demoWindow), timeline(demoTimeline), spectrum(spectrumBuffer), topBar(top),
+      bottomBar(bottom) {}
+
+// The spectrum does not steer the cursor, so it is taken after the advance.
+bool MainLoop::pass(double at, float delta, SpectrumAt spectrumAt, Drawing drawing) {
+    const float time = static_cast<float>(at);
+    if (!cursor.advance(time))
+        return false;
+    const bool drawn = drawing == Drawing::On;
+    if (drawn || updatesReadSpectrum(time))
+        spectrumAt(at, spectrum);
+    if (drawn)
+        glClearColor(0, 0, 0, 0);
+    renderScene(time, delta, drawn);
+    renderOverlays(time, delta, drawn);
+    return true;
+}
+
+void MainLoop::seekTo(float time, SpectrumAt spectrumAt) {
+    cursor = SlotCursor();
+    for (unsigned slot = 0; slot < SceneTimeline::slotCount; ++slot)
+        timeline.scenes[slot]->restart();
+    if (!(time >= 0.0f)) // negative or NaN: the start
+        time = 0.0f;
+    // The passes of a capture at seekRate frames a second, the same times
+    // and deltas, so that a seek and a capture agree on every scene's state;
+    // the last pass is at time itself.
+    const float step = static_cast<float>(1.0 / seekRate);
+    float previous = 0.0f;
+    for (long pass = 0;; ++pass) {
+        double at = static_cast<double>(pass) / seekRate;
+        float delta = pass == 0 ? 0.0f : step;
+        if (static_cast<float>(at) >= time) {
+            if (static_cast<float>(at) != time) {
+                delta = time - previous;
+                at = time;
+            }
+            this->pass(at, delta, spectrumAt, Drawing::Off);
+            spectrumAt(at, spectrum);
+            return;
+        }
+        if (!this->pass(at, delta, spectrumAt, Drawing::Off))
+            return; // the end
+        previous = static_cast<float>(at);
+    }
+}
+
+// Whether a pass with drawing off needs the spectrum: some update it runs
+// reads it.
+bool MainLoop::updatesReadSpectrum(float time) const {
+    const unsigned slot = cursor.slot;
+    if (slot != SceneTimeline::firstSlot && timeline.scenes[slot]->updateReadsSpectrum())
+        return true;
+    return SceneTimeline::logoOverlayShows(slot, time) &&
+           timeline.scenes[SceneTimeline::logoSlot]->updateReadsSpectrum();
+}
+
+// Slot 1 shows black; every other slot's scene renders into the p-buffer,
+// then into the window.
+void MainLoop::renderScene(float time, float delta, bool drawn) {
+    const unsigned slot = cursor.slot;
+    if (slot == SceneTimeline::firstSlot) {
+        if (drawn)
+            glClear(clearBits);
+        return;
+    }
+    Scene* scene = timeline.scenes[slot];
+    if (!drawn) {
+        scene->update(time, delta, spectrum, slot); // the off-screen render
+        scene->update(time, delta, spectrum, slot); // the window's
+        return;
+    }
+    window.makePbufferCurrent();
+    glClear(clearBits);
+    scene->render(time, delta, spectrum, slot);
+    window.makeWindowCurrent();
+    glClear(clearBits);
+    scene->render(time, delta, spectrum, slot);
+}
+
+void MainLoop::renderOverlays(float time, float delta, bool drawn) {
+    const unsigned slot = cursor.slot;
+    if (drawn) {
+        setOverlaySpace();
+        if (SceneTimeline::slots[slot].inset)
+            drawInset(window);
+        drawLetterbox(topBar, bottomBar);
+    }
+    if (!SceneTimeline::logoOverlayShows(slot, time))
+        return;
+    Scene* logo = timeline.scenes[SceneTimeline::logoSlot];
+    if (drawn)
+        logo->render(time, delta, spectrum, slot);
+    else
+        logo->update(time, delta, spectrum, slot);
+}

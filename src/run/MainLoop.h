@@ -1,0 +1,57 @@
+// The demo's passes. A pass is one moment of the timeline: the slot cursor
+// moves on, the spectrum is taken, and the current scene renders into the
+// off-screen target and the window with the overlays over it, or, with
+// drawing off, only changes its state as those renders would. The live
+// loop, the capture and the seek all run their passes through pass(), so a
+// seek and a whole run agree on every scene's state.
+#pragma once
+
+#include "run/SceneTimeline.h"
+
+#include <cstdint>
+
+class GLWindow;
+class Texture;
+
+class MainLoop {
+  public:
+    // Fills the 512-float spectrum buffer with the soundtrack's spectrum at a
+    // moment, as Music::spectrumAt does (a live run's ignores the moment and
+    // gives the sound being heard).
+    using SpectrumAt = std::uint32_t (*)(double seconds, float* spectrum);
+    // Passes a second with which a seek replays the timeline.
+    static constexpr int seekRate = 60;
+
+    enum class Drawing {
+        On,  // in the window's context: clears, renders the scene into both targets, overlays
+        Off, // no GL: each render call of a drawn pass becomes the scene's update
+    };
+
+    MainLoop(GLWindow& window, SceneTimeline& timeline, float* spectrum, Texture& topBar,
+             Texture& bottomBar);
+
+    // One pass at `at` seconds (its time is the float nearest), delta seconds
+    // after the previous one. False: the demo has ended at this pass, which
+    // then takes no spectrum and draws nothing. With drawing off the spectrum
+    // is taken only when a scene's update reads it.
+    bool pass(double at, float delta, SpectrumAt spectrumAt, Drawing drawing);
+    // Brings the slot cursor and the scenes' state to time as a whole run
+    // with passes at 0, 1/60, 2/60 ... seconds would have them after a pass
+    // at time itself: from the first slot and the scenes' first state, those
+    // passes run with drawing off. A time at or past the end leaves the
+    // cursor at the end. Allocates nothing; the spectrum buffer is left
+    // holding the spectrum at time.
+    void seekTo(float time, SpectrumAt spectrumAt);
+
+    GLWindow& window;
+    SceneTimeline& timeline;
+    float* spectrum;
+    Texture& topBar;
+    Texture& bottomBar;
+    SlotCursor cursor;
+
+  private:
+    bool updatesReadSpectrum(float time) const;
+    void renderScene(float time, float delta, bool drawn);
+    void renderOverlays(float time, float delta, bool drawn);
+};
