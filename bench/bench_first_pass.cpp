@@ -13,7 +13,7 @@
 #include "platform/sdl/SdlDisplay.h"
 #include "run/MainLoop.h"
 #include "run/SceneTimeline.h"
-#include "scenes/WarmUp.h"
+#include "run/WarmUp.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,7 +13,7 @@
 #include "run/MainLoop.h"
 #include "run/SceneTimeline.h"
 #include "run/Timer.h"
-#include "scenes/WarmUp.h"
+#include "run/WarmUp.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,7 +1,7 @@
 // The warm-up before the timeline draws into both targets and must leave no
 // trace: every picture cleared and every piece of state as it found it, so
 // that the first pass draws exactly what it would have drawn without it.
-#include "scenes/WarmUp.h"
+#include "run/WarmUp.h"
 
 #include "gl/GL.h"
 #include "gl/GLWindow.h"

@@ -204,6 +204,9 @@ bool FakeDisplay::makeCurrent(platform::Target target) {
     const bool offscreen = target == platform::Target::Offscreen && ownOffscreenContext;
     if (call(offscreen ? "makeCurrent(shared)" : "makeCurrent"))
         return false;
+    const char* context = offscreen ? "offscreen context" : "window context";
+    if (std::find(held.begin(), held.end(), context) == held.end())
+        return false;
     current = offscreen ? "shared" : "window";
     return true;
 }
@@ -237,8 +240,8 @@ void* FakeDisplay::glProcAddress(const char* name) {
 }
 
 void FakeDisplay::drawableSize(int& width, int& height) {
-    width = drawableWidth;
-    height = drawableHeight;
+    width = windowMade ? drawableWidth : 0;
+    height = windowMade ? drawableHeight : 0;
 }
 
 platform::WindowHandle FakeDisplay::window() const {

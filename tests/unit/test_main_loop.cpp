@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -174,4 +175,26 @@ TEST(Demo, RunsToTheEndOfTheTimeline) {
     EXPECT_EQ(runDemo(display, counter, options, 0), 0);
     EXPECT_GT(display.presents, 50);
     EXPECT_LT(display.presents, 200);
+}
+
+// The start-up decodes ahead exactly the pictures it goes on to load, each
+// once, in the order it loads them: the bars, then each slot's scene.
+TEST(SceneTimeline, ThePreloadListsEveryPictureOnceInLoadingOrder) {
+    const char* paths[SceneTimeline::maxPictures] = {};
+    const unsigned count = SceneTimeline::pictures(paths);
+    const std::vector<std::string> expected = {
+        "Data\\bottom.png", "Data\\top.png",    "Data\\Logo.png",
+        "Data\\Logo2.png",  "Data\\green.jpg",  "Data\\wierd.jpg",
+        "Data\\twirl.jpg",  "Data\\Greetz.png", "Data\\Creds.png"};
+    EXPECT_EQ(std::vector<std::string>(paths, paths + count), expected);
+}
+
+TEST(SceneTimeline, SlotsFollowEachOtherAndTheInsetShowsOverTheThreeDimensionalOnes) {
+    for (unsigned slot = SceneTimeline::firstSlot + 1; slot <= SceneTimeline::lastSlot; ++slot)
+        EXPECT_LT(SceneTimeline::startOf(slot), SceneTimeline::startOf(slot + 1)) << slot;
+    EXPECT_EQ(SceneTimeline::startOf(SceneTimeline::slotCount), 54.5f);
+    for (unsigned slot = 0; slot < SceneTimeline::slotCount; ++slot)
+        EXPECT_EQ(SceneTimeline::slots[slot].inset, slot >= 2 && slot <= 6) << slot;
+    Options options;
+    EXPECT_EQ(options.to, 54.5); // --to's default is the end
 }

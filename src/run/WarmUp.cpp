@@ -1,15 +1,17 @@
-#include "scenes/WarmUp.h"
+#include "run/WarmUp.h"
 
 #include "assets/Model.h"
 #include "assets/PngTexture.h"
 #include "assets/Texture.h"
 #include "gl/GL.h"
 #include "gl/GLWindow.h"
+#include "run/SceneTimeline.h"
 #include "scenes/FlashScene.h"
 #include "scenes/LogoScene.h"
 #include "scenes/Overlays.h"
 #include "scenes/SphereMap.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -100,15 +102,55 @@ void drawSphereMapped(StandIns& standIns) {
     disableSphereMap();
 }
 
-// Everything a scene draws, in either context.
-void drawScenes(StandIns& standIns) {
-    const float silence[512] = {};
+const float silence[512] = {};
+
+void drawFlash(StandIns& standIns) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     standIns.flash.render(0, 0, silence, 2);
+}
+
+void drawMeshes(StandIns& standIns) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawSphereMapped(standIns);
+}
+
+void drawPicture(StandIns& standIns) {
     setOverlaySpace();
     standIns.picture.render(0, 0, silence, 7);
+}
+
+// How each kind of scene draws: the logo and the cards draw a picture over
+// the band, the wave and the twirl sphere-mapped meshes; the sync log draws
+// nothing.
+using Drawing = void (*)(StandIns&);
+Drawing drawingOf(SceneKind kind) {
+    switch (kind) {
+    case SceneKind::Logo:
+    case SceneKind::Card:
+        return drawPicture;
+    case SceneKind::Flash:
+        return drawFlash;
+    case SceneKind::Wave:
+    case SceneKind::Twirl:
+        return drawMeshes;
+    case SceneKind::SyncLog:
+        break;
+    }
+    return nullptr;
+}
+
+// Each way of drawing the timeline's scenes use, once, in the timeline's
+// order; in either context.
+void drawScenes(StandIns& standIns) {
+    Drawing drawn[SceneTimeline::slotCount] = {};
+    unsigned count = 0;
+    for (const TimelineSlot& slot : SceneTimeline::slots) {
+        const Drawing drawing = drawingOf(slot.scene);
+        if (!drawing || std::find(drawn, drawn + count, drawing) != drawn + count)
+            continue;
+        drawing(standIns);
+        drawn[count++] = drawing;
+    }
 }
 
 // The overlays' own drawing, in the window's context.

@@ -5,8 +5,9 @@
 // state the first time it draws with it, once per context: a texture format
 // and its filters, blending, sphere mapping, vertex arrays with normals, the
 // window's and the p-buffer's targets. That takes up to tens of
-// milliseconds a scene. warmUpDrawing draws every combination the scenes
-// and overlays use, with tiny stand-in textures and a one-triangle model,
+// milliseconds a scene. warmUpDrawing draws every combination the
+// timeline's scenes (each kind once, in the timeline's order)
+// and the overlays use, with tiny stand-in textures and a one-triangle model,
 // through the scenes' own drawing code, in both targets, one after the
 // other on the calling thread.
 #pragma once
