@@ -2,10 +2,12 @@
 
 #include "gl/GL.h"
 #include "scenes/BandQuad.h"
+#include "scenes/Overlays.h"
 
 CardScene::CardScene(const char* path) : picture(std::make_unique<Texture>(path)) {}
 
 void CardScene::render(float, float, const float*, unsigned) {
+    setOverlaySpace();
     glColor3f(1, 1, 1);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -12,8 +12,7 @@ class CardScene : public Scene {
     // Loads the picture from path ("Data\x" form).
     explicit CardScene(const char* path);
 
-    // Sets no matrices: in the window's context it draws in the overlay space
-    // the previous pass left there.
+    // Draws in the overlay space, which it sets.
     void render(float time, float delta, const float* spectrum, unsigned slot) override;
 
     std::unique_ptr<Texture> picture;

@@ -2,6 +2,7 @@
 
 #include "gl/GL.h"
 #include "scenes/BandQuad.h"
+#include "scenes/Overlays.h"
 
 #include <limits>
 
@@ -47,6 +48,7 @@ void LogoScene::restart() {
 }
 
 void LogoScene::render(float time, float, const float* spectrum, unsigned) {
+    setOverlaySpace();
     glColor3f(1, 1, 1);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

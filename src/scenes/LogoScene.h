@@ -16,8 +16,8 @@ class LogoScene : public Scene {
     // The same over given pictures; for tests.
     LogoScene(std::unique_ptr<Texture> normal, std::unique_ptr<Texture> beat);
 
-    // Reads time and the bass (spectrum element 0); drawn in the window's
-    // overlay space.
+    // Reads time and the bass (spectrum element 0); draws in the overlay
+    // space, which it sets.
     void render(float time, float delta, const float* spectrum, unsigned slot) override;
     // The beat and hold tests of one pass: a bass strictly above 0.7 shows the
     // beat picture and restarts the hold; the normal one returns in the first

@@ -1,9 +1,19 @@
-// One entry of the timeline. The main loop calls render with the pass's time
+// One entry of the timeline. The passes call render with the pass's time
 // (seconds since the end of loading), the time since the previous pass (0 in
 // the first), the spectrum buffer (512 floats, read only) and the current
-// slot; every call within a pass gets the same four values. Before the call
-// the target context is current and freshly cleared; the matrices are the
-// scene's own business.
+// slot; every call within a pass gets the same four values.
+//
+// What a scene inherits, in either target: the target current with its
+// viewport (the window's 800 x 600, the p-buffer's 256 x 256); colour and
+// depth cleared, but for the logo, which is drawn over the window's picture
+// after the other overlays; depth testing on with GL_LESS, back faces
+// culled, normals normalised; lighting, texturing, blending and
+// texture-coordinate generation off; the texture matrix the identity. All
+// else it relies on it sets itself: both matrices and the matrix mode, the
+// colour, the blend function, the textures it binds. It turns off again
+// what it turned on. Its depth values stay for the rest of the pass: the
+// overlays all lie at the middle of the depth range, so a scene that draws
+// there (the flash's full-target quad) hides the overlays drawn after it.
 #pragma once
 
 class Scene {

@@ -129,6 +129,74 @@ struct ShippedTimeline : ::testing::Test {
 
 } // namespace
 
+// What a pass leaves before a scene renders in the window: the overlay space
+// of the previous pass's overlays, white, and the rest as the window set it.
+void overlaysLeft() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0.0, 10.0, 0.0, 10.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor3f(1, 1, 1);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// Everything a scene must not rely on, set otherwise than any pass leaves
+// it: both matrices, the matrix mode, the colour, the blend function and
+// the bound texture.
+void somethingElse(GLuint texture) {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotatef(33.0f, 0.3f, 1.0f, 0.2f);
+    glTranslatef(1, 2, 3);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-3, 7, -2, 9, -5, 5);
+    glColor4f(0.2f, 0.9f, 0.1f, 0.3f);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+// Each scene sets what it relies on beyond what Scene.h says it inherits:
+// drawn after a pass's usual state and after a deliberately different one,
+// it draws the same picture, and leaves texturing and blending off.
+TEST_F(ShippedTimeline, EachSceneDrawsTheSamePictureWhateverStateItFollows) {
+    struct Case {
+        unsigned slot;
+        float time;
+        float bass;
+    };
+    const Case cases[] = {
+        {0, 1.0f, 0.9f},  // the logo, on a beat
+        {2, 7.05f, 0.0f}, // a flash
+        {3, 10.0f, 0.4f}, // the wave
+        {5, 26.0f, 0.3f}, // the twirl
+        {7, 35.0f, 0.0f}, // the greetings
+        {8, 45.0f, 0.0f}, // the credits
+    };
+    GLuint stranger = 0;
+    glGenTextures(1, &stranger);
+    glBindTexture(GL_TEXTURE_2D, stranger);
+    const unsigned char green[4] = {0, 255, 0, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, green);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SceneTimeline::slotName(c.slot));
+        spectrum[0] = spectrum[1] = spectrum[2] = c.bass;
+        Scene& scene = *timeline->scenes[c.slot];
+        overlaysLeft();
+        const Picture usual = render(scene, c.time, 0.0f, spectrum, c.slot);
+        EXPECT_TRUE(leavesTexturingOff());
+        somethingElse(stranger);
+        const Picture other = render(scene, c.time, 0.0f, spectrum, c.slot);
+        EXPECT_TRUE(leavesTexturingOff());
+        EXPECT_EQ(changedShare(usual, other), 0.0);
+        EXPECT_GT(litShare(usual, kWidth / 2, kHeight / 2, 100), 0.0) << "it draws something";
+        keep(usual, std::string("contract-") + SceneTimeline::slotName(c.slot));
+        keep(other, std::string("contract-") + SceneTimeline::slotName(c.slot) + "-after-other");
+    }
+    glDeleteTextures(1, &stranger);
+}
+
 TEST_F(ShippedTimeline, HoldsTheLoggerTheWaveAndTheTwirlInTheirSlots) {
     EXPECT_NE(dynamic_cast<SyncLogScene*>(timeline->scenes[1]), nullptr);
     EXPECT_NE(dynamic_cast<WaveScene*>(timeline->scenes[3]), nullptr);
