@@ -183,9 +183,10 @@ TEST_F(Win32Window, ClosingLeavesNoQuitForTheNextDisplay) {
     EXPECT_EQ(display->window(), nullptr);
     SetUp();
     Event event;
+    int quits = 0;
     for (int i = 0; i < 1000; ++i)
-        if (display->pollEvent(event))
-            ASSERT_NE(event.kind, Event::Kind::Quit);
+        quits += display->pollEvent(event) && event.kind == Event::Kind::Quit;
+    EXPECT_EQ(quits, 0);
 }
 
 TEST_F(Win32Window, TheOffscreenTargetSeesTheWindowsTextures) {
