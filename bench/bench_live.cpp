@@ -1,13 +1,15 @@
 // The floor under the live demo's frame times: an 800 x 600 window of the
 // demo's own kind that only clears and presents, pass after pass; and the
 // floor under its first picture: how soon a bare window with a GL context
-// presents its first frame. Needs a display; bench/live_stats.sh runs both
+// presents its first frame; and the warm-up the demo draws before its music
+// starts. Needs a display; bench/live_stats.sh runs them
 // under Xvfb beside a live --stats run, bench/fit_stats.sh the loop on
 // screens of two sizes.
 #include "gl/GL.h"
 #include "gl/GLWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
+#include "run/WarmUp.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,5 +70,27 @@ void BM_FirstPresent(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstPresent)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// The start-up's warm-up alone (warmUpDrawing) in a fresh window of the
+// demo's kind: the GL compiles each way of drawing once per process and
+// context, so one iteration; live_stats.sh runs it several times.
+void BM_WarmUp(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    platform::setMessageBoxSink(&platform::standardErrorMessageBoxes());
+    auto display = platform::createDisplay(platform::Video::Display);
+    GLWindow window(*display, 800, 600, 32, false, "Palovire Bench");
+    if (!window.ready) {
+        state.SkipWithError("no window: run under a display (bench/live_stats.sh)");
+        return;
+    }
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        warmUpDrawing(window);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        state.counters["warm_up_ms"] = seconds * 1000.0;
+    }
+}
+BENCHMARK(BM_WarmUp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 } // namespace

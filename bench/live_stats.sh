@@ -4,7 +4,8 @@
 # an 800 x 600 window (the floor under each slot's frame times), and the
 # first present of a bare window with a GL context (the floor under the
 # demo's first_frame_ms), taking turns with the demo's own first picture, each
-# in a fresh process, 7 of each and their medians. The demo's lines are
+# in a fresh process, 7 of each and their medians; then the start-up's
+# warm-up alone, 7 fresh processes and their median. The demo's lines are
 # "slot S frames F median_ms M p99_ms P max_ms X scene NAME".
 # Usage: bench/live_stats.sh [BUILD_DIR [RUNS]]   (from anywhere; plays the
 # whole demo RUNS times, 1 by default)
@@ -45,6 +46,13 @@ for _ in $(seq 7); do
 done
 bare=$(median <"$bareTimes")
 demo=$(median <"$demoTimes")
+warmUpTimes=$(mktemp)
+for _ in $(seq 7); do
+  "$build/bench/bench_live" --benchmark_filter=BM_WarmUp --benchmark_format=csv 2>/dev/null |
+    awk -F, '/BM_WarmUp/ { printf "%.3f\n", $NF }' >>"$warmUpTimes"
+done
+echo "median warm_up_ms $(median <"$warmUpTimes") (7 fresh processes)"
+rm -f "$warmUpTimes"
 echo "median bare_first_present_ms $bare demo_first_frame_ms $demo later_by_ms $(awk -v d="$demo" -v b="$bare" 'BEGIN { printf "%.3f", d - b }')"
 echo "== empty loop: clear and present =="
 "$build/bench/bench_live" --benchmark_filter=BM_ClearAndSwap --benchmark_format=console 2>&1 |

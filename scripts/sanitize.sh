@@ -6,7 +6,7 @@
 #   tsan: a thread-sanitizer build (build-tsan) runs the unit and GL tests
 #         that drive a thread of ours: the picture preload, the sound decoder
 #         and the audio callback, the capture's writer, child processes, the
-#         start-up's helpers at their priority, the p-buffer's warm-up.
+#         start-up's helpers at their priority.
 # Any report fails the run. Leaks inside Mesa's drivers and the X libraries
 # are theirs: scripts/lsan.supp names exactly those, as scripts/tsan.supp
 # names what Mesa's own threads are reported for. So that they can be
@@ -133,7 +133,7 @@ thread_tests() {
   unit+=':Demo*:Process*:ThreadPriority*:-MusicOnSdl.TheDeviceIsGivenExactlyTheDecodedSamples'
   (cd build-tsan/tests && PALOVIRE_SOURCE_DIR=$root ./unit_tests --gtest_filter="$unit" &&
      PALOVIRE_SOURCE_DIR=$root SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
-       ./gl_tests --gtest_filter='TexturePreload*:WarmUp*') >"$scratch/tests.log" 2>&1 ||
+       ./gl_tests --gtest_filter='TexturePreload*') >"$scratch/tests.log" 2>&1 ||
     { cat "$scratch/tests.log" >&2; fail "tsan: the tests failed"; }
   clean "$scratch/tests.log" "tsan tests"
   grep -E '^\[  PASSED' "$scratch/tests.log"
