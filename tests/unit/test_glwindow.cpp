@@ -84,11 +84,12 @@ TEST(GLWindow, EachFailedStepOfOpeningShowsItsBoxAndAllIsReleased) {
         const char* caption;
         bool owned;           // box owned by the window
         std::size_t acquired; // of everything, before the step failed
+        bool hinted = false;  // a line on standard error names what else to try
     };
     const Case cases[] = {
         {OpenFailure::Start, "Unable to register window class", caption, false, 0},
         {OpenFailure::DisplaySettings, "Unable to get displaysettings", "Error", false, 1},
-        {OpenFailure::ModeSwitch, "Unable to switch to fullscreen", caption, false, 1},
+        {OpenFailure::ModeSwitch, "Unable to switch to fullscreen", caption, false, 1, true},
         {OpenFailure::Window, nullptr, nullptr, false, 2},
         {OpenFailure::PixelFormatChoice, "Unable to find a suitable pixelformat", caption, true, 3},
         {OpenFailure::PixelFormatSet, "Unable to set pixel format", caption, true, 3},
@@ -101,8 +102,16 @@ TEST(GLWindow, EachFailedStepOfOpeningShowsItsBoxAndAllIsReleased) {
         display.failingStep = c.failing;
         RecordingMessageBoxes boxes;
         {
+            testing::internal::CaptureStderr();
             GLWindow window(display, 800, 600, 32, true, "Palovire Demo");
+            const std::string said = testing::internal::GetCapturedStderr();
             EXPECT_FALSE(window.ready);
+            if (c.hinted)
+                EXPECT_EQ(said, "palovire: the display cannot switch to 800 x 600; --fit (full "
+                                "screen at the display's own size) or --windowed play without "
+                                "switching\n");
+            else
+                EXPECT_EQ(said, "");
             // Nothing after the failed step: no entry point, no second target.
             EXPECT_EQ(display.calls, Calls{"open"});
             if (c.text) {
