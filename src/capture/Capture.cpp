@@ -144,7 +144,8 @@ Rendered renderFrames(MainLoop& loop, const Options& options, FrameRange range, 
             if (stats) {
                 const double now = seconds(counter);
                 if (frame == range.first)
-                    stats->setFirstFrameSeconds(now - startedAt);
+                    stats->setFirstFrameSeconds(now - startedAt -
+                                                platform::secondsInMessageBoxes());
                 stats->record(loop.cursor.slot, now - passStart);
             }
             writer.submit(frame);
