@@ -32,12 +32,17 @@ struct FailureBox {
 const char* const modeSwitchHint =
     "palovire: the display cannot switch to 800 x 600; --fit (full screen at the display's "
     "own size) or --windowed play without switching";
+// Said where no window, not even the hidden one a capture draws in, can be
+// had: under Wine, the usual cause is that no X display is set.
+const char* const noWindowHint =
+    "palovire: no window could be made to draw in (under Wine, an X display is needed, "
+    "also for --capture)";
 
 const FailureBox failureBoxes[] = {
     {OpenFailure::Start, "Unable to register window class", caption, false},
     {OpenFailure::DisplaySettings, "Unable to get displaysettings", "Error", false},
     {OpenFailure::ModeSwitch, "Unable to switch to fullscreen", caption, false, modeSwitchHint},
-    {OpenFailure::Window, nullptr, nullptr, false},
+    {OpenFailure::Window, nullptr, nullptr, false, noWindowHint},
     {OpenFailure::PixelFormatChoice, "Unable to find a suitable pixelformat", caption, true},
     {OpenFailure::PixelFormatSet, "Unable to set pixel format", caption, true},
     {OpenFailure::Context, "Unable to create HRC", caption, true},
