@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <getopt.h>
+#include <iterator>
 #include <string>
 
 #if __has_include("PalovireVersion.h") // written by the build
@@ -151,6 +152,7 @@ const OptionUse optionUses[] = {
 };
 // clang-format on
 
+// An option missing from the table goes with either kind of run.
 Use useOf(int id) {
     for (const OptionUse& entry : optionUses)
         if (entry.id == id)
@@ -158,7 +160,7 @@ Use useOf(int id) {
     return Use::Both;
 }
 
-constexpr int optionCount = OptHelp - OptWindowed + 1;
+constexpr int optionCount = static_cast<int>(std::size(longOptions));
 
 // The options given, in the order first given, each once.
 struct Given {
@@ -257,7 +259,7 @@ ParseResult parseOptions(int argc, char** argv, Options& options, std::FILE* out
     int id;
     while ((id = getopt_long(argc, argv, ":h", longOptions, nullptr)) != -1) {
         const char* value = optarg;
-        if (id >= OptWindowed && id <= OptHelp)
+        if (id >= OptWindowed) // one of ours, not an error
             given.add(id);
         switch (id) {
         case OptWindowed:
