@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the top-level scripts: a long step says what it does and where its
 # log is before it starts, and how long it took when it ends, so that minutes
 # of a quiet build never look like a hang. Source it.
