@@ -44,6 +44,20 @@ run_script --foo
 [[ $(grep -c "unknown option '--foo'" <<<"$RUN_ERR") -eq 1 ]] || fail "not told once: $RUN_ERR"
 [[ $RUN_ERR != *"did not finish"* ]] || fail "a usage error told as a failed capture: $RUN_ERR"
 
+# Options of playing with --capture, or of capturing without it where there
+# is a display to play on (a display named, if unreachable: the options are
+# judged first): one message naming them, the usage, exit 2, nothing written.
+for case in "--capture mixed --loop --windowed|--loop and --windowed are for playing, not for --capture" \
+  "--fps 30 --frames|--fps and --frames go with --capture"; do
+  options=${case%%|*}
+  # shellcheck disable=SC2086 # the options are words
+  DISPLAY=:nonexistent run_script $options
+  [[ $RUN_EXIT -eq 2 ]] || fail "run.sh $options exited $RUN_EXIT: $RUN_ERR"
+  [[ $(grep -c "^palovire: ${case#*|}$" <<<"$RUN_ERR") -eq 1 ]] || fail "run.sh $options: not told once: $RUN_ERR"
+  [[ $RUN_ERR != *"is captured"* ]] || fail "run.sh $options recorded: $RUN_ERR"
+  [[ ! -e $user/mixed ]] || fail "run.sh $options made the capture folder"
+done
+
 # With no display. The fallback capture goes where PALOVIRE_CAPTURE_DIR says.
 fallback=$ARTIFACTS/fallback
 export PALOVIRE_CAPTURE_DIR=$fallback
