@@ -73,7 +73,7 @@ int runDemo(platform::Display& display, platform::Counter& counter, const Option
     // the heap for them before the music starts.
     auto uploadPages = std::make_unique<platform::TouchedHeap>(uploadBytes);
     GLWindow window(display, width, height, 32, options.fullscreen && !capture, "Palovire Demo",
-                    options.fit && !capture);
+                    options.fit && !capture, capture);
     if (!window.ready)
         return 1;
     std::unique_ptr<GLCheck> glCheck;
