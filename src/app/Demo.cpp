@@ -4,6 +4,7 @@
 #include "assets/Texture.h"
 #include "audio/Music.h"
 #include "capture/Capture.h"
+#include "gl/GLCheck.h"
 #include "gl/GLWindow.h"
 #include "live/LiveControls.h"
 #include "live/LiveRun.h"
@@ -29,6 +30,34 @@ constexpr std::size_t uploadBytes = 30u << 20;
 constexpr int width = 800;
 constexpr int height = 600;
 
+// Both contexts' errors (one context: the window's holds them all); the
+// window's context is current again afterwards.
+void lookAtBoth(GLCheck& check, GLWindow& window, const char* stage) {
+    if (window.ownPbufferContext) {
+        window.makePbufferCurrent();
+        check.after(platform::Target::Offscreen, stage);
+        window.makeWindowCurrent();
+    }
+    check.after(platform::Target::Window, stage);
+}
+
+// Watches every context of the window and reports what setting them up did.
+std::unique_ptr<GLCheck> startGLCheck(platform::Display& display, GLWindow& window) {
+    auto check = std::make_unique<GLCheck>(stderr);
+    if (window.ownPbufferContext) {
+        window.makePbufferCurrent();
+        check->watch(display, platform::Target::Offscreen);
+        window.makeWindowCurrent();
+    }
+    check->watch(display, platform::Target::Window);
+    std::fprintf(stderr, "palovire: --gl-check: %s\n",
+                 check->debugMessages(platform::Target::Window)
+                     ? "the GL's own messages (KHR_debug)"
+                     : "glGetError (the GL has no KHR_debug)");
+    lookAtBoth(*check, window, "setting up");
+    return check;
+}
+
 } // namespace
 
 int runDemo(platform::Display& display, platform::Counter& counter, const Options& options,
@@ -51,14 +80,19 @@ int runDemo(platform::Display& display, platform::Counter& counter, const Option
     // the heap for them before the music starts.
     auto uploadPages = std::make_unique<platform::TouchedHeap>(uploadBytes);
     GLWindow window(display, width, height, 32, options.fullscreen && !capture, "Palovire Demo",
-                    options.fit && !capture);
+                    options.fit && !capture, capture);
     if (!window.ready)
         return 1;
+    std::unique_ptr<GLCheck> glCheck;
+    if (options.glCheck)
+        glCheck = startGLCheck(display, window);
     // Before the music starts, so that the loading time does not grow by
     // them: the GL's first use of each way of drawing, and what is left of
     // decoding the pictures (the loading time then holds only the uploads).
     if (!capture)
         warmUpDrawing(window);
+    if (glCheck)
+        lookAtBoth(*glCheck, window, "warming up");
     preload->waitForAll();
     uploadPages.reset();
 
@@ -82,6 +116,9 @@ int runDemo(platform::Display& display, platform::Counter& counter, const Option
     Texture topBar(SceneTimeline::topBarPicture);
     SceneTimeline timeline;
     MainLoop loop(window, timeline, spectrum, topBar, bottomBar);
+    loop.glCheck = glCheck.get();
+    if (glCheck)
+        lookAtBoth(*glCheck, window, "loading");
     if (from > 0)
         loop.seekTo(from, Music::spectrumAt); // part of the loading
     Timer timer(counter);
@@ -100,5 +137,9 @@ int runDemo(platform::Display& display, platform::Counter& counter, const Option
     }
     if (stats)
         stats->print(stdout);
+    if (glCheck && glCheck->errors() > 0) {
+        std::fprintf(stderr, "palovire: --gl-check: %lu GL errors\n", glCheck->errors());
+        return 1;
+    }
     return result;
 }

@@ -116,9 +116,9 @@ struct Rendered {
 // The passes from frame 0 to the range's end, the range's frames read back
 // and handed to the writer. Stops early on a quit request (Ctrl-C, SIGTERM)
 // or when the writer has failed.
-Rendered renderFrames(MainLoop& loop, const Options& options, FrameRange range, int width,
-                      int height, FrameWriter& writer, CaptureProgress& progress,
-                      platform::Counter& counter, FrameStats* stats, double startedAt) {
+Rendered renderFrames(MainLoop& loop, const Options& options, FrameRange range, FrameWriter& writer,
+                      CaptureProgress& progress, platform::Counter& counter, FrameStats* stats,
+                      double startedAt) {
     const double fps = options.fps;
     const float step = static_cast<float>(1.0 / fps);
     Rendered rendered;
@@ -138,9 +138,7 @@ Rendered renderFrames(MainLoop& loop, const Options& options, FrameRange range, 
         if (!loop.pass(at, delta, Music::spectrumAt, MainLoop::Drawing::On))
             break;
         if (written) {
-            glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            glReadBuffer(GL_BACK);
-            glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+            loop.window.readPicture(pixels);
             if (stats) {
                 const double now = seconds(counter);
                 if (frame == range.first)
@@ -222,8 +220,8 @@ int runCapture(MainLoop& loop, const Options& options, int width, int height,
 
     FrameWriter writer(width, height, outputs.sinks());
     CaptureProgress progress(counter, range.first, range.end, stderr, platform::isTerminal(stderr));
-    const Rendered rendered = renderFrames(loop, options, range, width, height, writer, progress,
-                                           counter, stats, startedAt);
+    const Rendered rendered =
+        renderFrames(loop, options, range, writer, progress, counter, stats, startedAt);
     progress.finish(rendered.next);
     // Everything rendered reaches its files, and ffmpeg ends its file
     // properly, also after an interruption: what was made stays playable.

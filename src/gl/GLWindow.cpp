@@ -58,9 +58,9 @@ platform::DisplayStyle styleOf(bool fullscreen, bool fitDesktop) {
 } // namespace
 
 GLWindow::GLWindow(platform::Display& windowDisplay, int pictureWidth, int pictureHeight, int bits,
-                   bool fullscreen, const char* title, bool fit)
+                   bool fullscreen, const char* title, bool fit, bool read)
     : display(windowDisplay), width(pictureWidth), height(pictureHeight),
-      fitDesktop(fit && fullscreen) {
+      fitDesktop(fit && fullscreen), readBack(read) {
     ready = construct(title, bits, fullscreen);
 }
 
@@ -89,7 +89,11 @@ bool GLWindow::construct(const char* title, int bits, bool fullscreen) {
         return false;
     display.makeCurrent(platform::Target::Window);
     setWindowState(aspect);
-    if (fitDesktop && !presenter.setUp(display, framebuffer, width, height)) {
+    if (drawsIntoPicture() && !picture.setUp(display, framebuffer, width, height, readBack)) {
+        fail("No support for drawing into a picture of its own (a framebuffer object)");
+        return false;
+    }
+    if (fitDesktop && !presenter.setUp(display, framebuffer, picture)) {
         fail("No support for scaling the picture to the screen (glBlitFramebuffer())");
         return false;
     }
@@ -279,15 +283,23 @@ bool GLWindow::setUpPbufferState(float aspect) {
     return true;
 }
 
-unsigned int GLWindow::windowFramebuffer() const {
-    return fitDesktop ? presenter.picture : 0;
+// In the window's context.
+void GLWindow::bindWindowTarget() {
+    if (drawsIntoPicture())
+        picture.bind();
+    else
+        framebuffer.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GLWindow::readPicture(unsigned char* pixels) {
+    picture.read(pixels);
 }
 
 bool GLWindow::makeWindowCurrent() {
     if (!ownPbufferContext) {
         glFlush();
         pbufferCurrent = false;
-        framebuffer.glBindFramebuffer(GL_FRAMEBUFFER, windowFramebuffer());
+        bindWindowTarget();
         glViewport(0, 0, width, height);
         return true;
     }
@@ -312,6 +324,8 @@ bool GLWindow::makeWindowCurrent() {
 bool GLWindow::makePbufferCurrent() {
     glFlush();
     if (!ownPbufferContext) {
+        if (drawsIntoPicture())
+            picture.leaveClipOrigin();
         framebuffer.glBindFramebuffer(GL_FRAMEBUFFER, pbuffer);
         glViewport(0, 0, pbufferWidth, pbufferHeight);
         pbufferCurrent = true;

@@ -19,16 +19,20 @@
 // fitDesktop (with fullscreen): no mode switch; the window covers the
 // display in its own mode, and the width x height picture is scaled to fit
 // it at each present (ScaledPresenter).
+//
+// readBack (a capture): the window's context draws into a picture of its
+// own (PictureTarget), never the window, and readPicture reads it.
 #pragma once
 
 #include "gl/FramebufferFunctions.h"
+#include "gl/PictureTarget.h"
 #include "gl/ScaledPresenter.h"
 #include "platform/Display.h"
 
 class GLWindow {
   public:
     GLWindow(platform::Display& display, int width, int height, int bits, bool fullscreen,
-             const char* title, bool fitDesktop = false);
+             const char* title, bool fitDesktop = false, bool readBack = false);
     ~GLWindow();
     GLWindow(const GLWindow&) = delete;
     GLWindow& operator=(const GLWindow&) = delete;
@@ -74,6 +78,15 @@ class GLWindow {
     // --fit: the picture drawn off-screen and scaled when presented.
     bool fitDesktop = false;
     ScaledPresenter presenter;
+    // A capture: the picture drawn off-screen, read back with readPicture,
+    // stored as a window's would be.
+    bool readBack = false;
+    // The window context's picture (--fit, a capture), else the window's drawable.
+    PictureTarget picture;
+
+    // A capture: the picture of the latest pass, RGB, bottom row first, in
+    // the window's context.
+    void readPicture(unsigned char* pixels);
 
     // The key the latest pumpAndSwap took (0: it took none) and whether it
     // came from the key being held.
@@ -93,6 +106,7 @@ class GLWindow {
     bool createPbufferFramebuffer();
     bool setUpPbufferState(float aspect);
     void setWindowState(float aspect);
-    unsigned int windowFramebuffer() const;
+    bool drawsIntoPicture() const { return fitDesktop || readBack; }
+    void bindWindowTarget();
     void fail(const char* text);
 };

@@ -19,44 +19,29 @@ FitRect fitRect(int pictureWidth, int pictureHeight, int screenWidth, int screen
     return rect;
 }
 
-bool ScaledPresenter::setUp(platform::Display& display, FramebufferFunctions& gl, int pictureWidth,
-                            int pictureHeight) {
+bool ScaledPresenter::setUp(platform::Display& display, FramebufferFunctions& gl,
+                            PictureTarget& target) {
     functions = &gl;
-    width = pictureWidth;
-    height = pictureHeight;
+    picture = &target;
     glBlitFramebuffer =
         reinterpret_cast<PFNGLBLITFRAMEBUFFERPROC>(display.glProcAddress("glBlitFramebuffer"));
-    if (!glBlitFramebuffer)
-        return false;
-    gl.glGenRenderbuffers(1, &color);
-    gl.glBindRenderbuffer(GL_RENDERBUFFER, color);
-    gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    gl.glGenRenderbuffers(1, &depth);
-    gl.glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    gl.glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    gl.glGenFramebuffers(1, &picture);
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, picture);
-    gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-    gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    if (gl.glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return false;
-    }
-    // Black, as a new window is, until the first pass draws into it.
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    return true;
+    return glBlitFramebuffer != nullptr;
 }
 
 void ScaledPresenter::present(platform::Display& display) {
     int screenWidth = 0, screenHeight = 0;
     display.drawableSize(screenWidth, screenHeight);
+    const int width = picture->width;
+    const int height = picture->height;
     const FitRect rect = fitRect(width, height, screenWidth, screenHeight);
-    functions->glBindFramebuffer(GL_READ_FRAMEBUFFER, picture);
+    functions->glBindFramebuffer(GL_READ_FRAMEBUFFER, picture->framebuffer);
     functions->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glClearColor(0, 0, 0, 0); // as every pass sets it
     glClear(GL_COLOR_BUFFER_BIT);
-    glBlitFramebuffer(0, 0, width, height, rect.x, rect.y, rect.x + rect.width,
+    // A picture stored top row first is turned over on its way.
+    const int srcBottom = picture->storedTopDown() ? height : 0;
+    const int srcTop = picture->storedTopDown() ? 0 : height;
+    glBlitFramebuffer(0, srcBottom, width, srcTop, rect.x, rect.y, rect.x + rect.width,
                       rect.y + rect.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    functions->glBindFramebuffer(GL_FRAMEBUFFER, picture);
+    picture->bind();
 }

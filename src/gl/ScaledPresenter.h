@@ -4,12 +4,13 @@
 // black around it. Everything drawn is exactly what an 800 x 600 window
 // gets: the viewport, the p-buffer and the overlays do not change.
 //
-// The picture is a framebuffer object of the window's context with colour
-// and depth renderbuffers; glBlitFramebuffer (GL 3.0, ARB_framebuffer_object)
-// does the scaling, fetched by name like the p-buffer's entry points.
+// The picture is the window's PictureTarget; glBlitFramebuffer (GL 3.0,
+// ARB_framebuffer_object) does the scaling, fetched by name like the
+// p-buffer's entry points.
 #pragma once
 
 #include "gl/FramebufferFunctions.h"
+#include "gl/PictureTarget.h"
 #include "platform/Display.h"
 
 struct FitRect {
@@ -27,10 +28,9 @@ FitRect fitRect(int pictureWidth, int pictureHeight, int screenWidth, int screen
 class ScaledPresenter {
   public:
     // In the window's context, after the p-buffer's set-up (whose entry
-    // points it uses): makes the picture and leaves it bound, so that
-    // everything the context draws lands in it. False, with nothing left
-    // bound, when the GL cannot render into it or cannot scale.
-    bool setUp(platform::Display& display, FramebufferFunctions& functions, int width, int height);
+    // points it uses), the picture made and bound. False when the GL cannot
+    // scale.
+    bool setUp(platform::Display& display, FramebufferFunctions& functions, PictureTarget& picture);
     // In the window's context: the picture scaled into the window's back
     // buffer, which it clears to black first; the picture is bound again
     // afterwards. The caller swaps.
@@ -38,9 +38,5 @@ class ScaledPresenter {
 
     FramebufferFunctions* functions = nullptr;
     PFNGLBLITFRAMEBUFFERPROC glBlitFramebuffer = nullptr;
-    unsigned int picture = 0; // the framebuffer object
-    unsigned int color = 0;   // RGBA8 renderbuffer
-    unsigned int depth = 0;   // 24-bit depth renderbuffer
-    int width = 0;
-    int height = 0;
+    PictureTarget* picture = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "run/MainLoop.h"
 
 #include "gl/GL.h"
+#include "gl/GLCheck.h"
 #include "gl/GLWindow.h"
 #include "scenes/Overlays.h"
 
@@ -27,6 +28,8 @@ bool MainLoop::pass(double at, float delta, SpectrumAt spectrumAt, Drawing drawi
         glClearColor(0, 0, 0, 0);
     renderScene(time, delta, drawn);
     renderOverlays(time, delta, drawn);
+    if (drawn && glCheck)
+        glCheck->afterPass(platform::Target::Window, at, cursor.slot);
     return true;
 }
 
@@ -87,6 +90,8 @@ void MainLoop::renderScene(float time, float delta, bool drawn) {
     window.makePbufferCurrent();
     glClear(clearBits);
     scene->render(time, delta, spectrum, slot);
+    if (glCheck && window.ownPbufferContext)
+        glCheck->afterPass(platform::Target::Offscreen, time, slot);
     window.makeWindowCurrent();
     glClear(clearBits);
     scene->render(time, delta, spectrum, slot);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class GLCheck;
 class GLWindow;
 class Texture;
 
@@ -49,6 +50,9 @@ class MainLoop {
     Texture& topBar;
     Texture& bottomBar;
     SlotCursor cursor;
+    // --gl-check: each drawn pass ends with a look at the errors of every
+    // context it drew with (null: none).
+    GLCheck* glCheck = nullptr;
 
   private:
     bool updatesReadSpectrum(float time) const;

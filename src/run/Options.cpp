@@ -20,7 +20,9 @@ namespace {
 
 const char* const usage =
     "Usage: palovire [--windowed | --fit] [--from SECONDS] [--loop] [--mute] [--stats]\n"
+    "                [--gl-check]\n"
     "       palovire --capture DIR [--fps N] [--from SECONDS] [--to SECONDS] [--frames] [--stats]\n"
+    "                [--gl-check]\n"
     "       palovire --help | --version\n"
     "Plays the Palovire demo: 54.5 seconds of pictures and music.\n"
     "It finds its Data/ folder in the working folder, beside the program, or where it\n"
@@ -33,6 +35,8 @@ const char* const usage =
     "  --loop          start again from 0 at the end, until Escape or the close box\n"
     "  --mute          play no sound; the pictures still follow the music\n"
     "  --stats         on exit, print the loading time and the frame times of each slot\n"
+    "  --gl-check      report every OpenGL error on standard error, with the moment and\n"
+    "                  slot of the pass it came in; the run then exits 1\n"
     "  --capture DIR   render offline, no window and no sound device, into DIR (created\n"
     "                  if missing): DIR/demo.mp4, H.264 and AAC, made by ffmpeg while the\n"
     "                  frames render (ffmpeg.log stays only when ffmpeg failed); without\n"
@@ -90,6 +94,7 @@ enum OptionId {
     OptLoop,
     OptMute,
     OptStats,
+    OptGlCheck,
     OptCapture,
     OptFps,
     OptTo,
@@ -105,6 +110,7 @@ const option longOptions[] = {
     {"loop", no_argument, nullptr, OptLoop},
     {"mute", no_argument, nullptr, OptMute},
     {"stats", no_argument, nullptr, OptStats},
+    {"gl-check", no_argument, nullptr, OptGlCheck},
     {"capture", required_argument, nullptr, OptCapture},
     {"fps", required_argument, nullptr, OptFps},
     {"to", required_argument, nullptr, OptTo},
@@ -147,6 +153,7 @@ const OptionUse optionUses[] = {
     {OptFrames, Use::Capturing},
     {OptFrom, Use::Both},
     {OptStats, Use::Both},
+    {OptGlCheck, Use::Both},
     {OptVersion, Use::Both},
     {OptHelp, Use::Both},
 };
@@ -276,6 +283,9 @@ ParseResult parseOptions(int argc, char** argv, Options& options, std::FILE* out
             break;
         case OptStats:
             options.stats = true;
+            break;
+        case OptGlCheck:
+            options.glCheck = true;
             break;
         case OptFrames:
             options.frames = true;

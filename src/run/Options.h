@@ -15,6 +15,8 @@ struct Options {
     // Send the soundtrack to no device; the spectrum still follows the music.
     bool mute = false;
     bool stats = false;
+    // Report every GL error with its pass; the run then exits 1 (live and capture).
+    bool glCheck = false;
     // Capture mode: render offline into this folder (null: play live).
     // Frames i / fps for i from ceil(from * fps) up to, not including, to * fps.
     const char* captureDir = nullptr;

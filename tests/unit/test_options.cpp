@@ -213,9 +213,10 @@ TEST(Options, OptionsOfBothKindsGoWithEither) {
 
 TEST(Options, HelpNamesEveryOptionAndKey) {
     Parsed parsed = parse({"--help"});
-    for (const char* option : {"--windowed", "--fit", "--loop", "--mute", "--stats",
-                               "--capture DIR", "--fps N", "--from SECONDS", "--to SECONDS",
-                               "--frames", "--version", "Space", "Left, Right", "Home", "Escape"})
+    for (const char* option :
+         {"--windowed", "--fit", "--loop", "--mute", "--stats", "--capture DIR", "--fps N",
+          "--from SECONDS", "--to SECONDS", "--frames", "--gl-check", "--version", "Space",
+          "Left, Right", "Home", "Escape"})
         EXPECT_NE(parsed.out.find(option), std::string::npos) << option;
 }
 
@@ -256,4 +257,20 @@ TEST(Options, VersionGoesToStandardOutput) {
     EXPECT_EQ(parsed.result, ParseResult::ExitOk);
     EXPECT_EQ(parsed.out, std::string("palovire ") + programVersion() + "\n");
     EXPECT_TRUE(parsed.err.empty());
+}
+
+// --gl-check belongs to both modes.
+TEST(Options, GlCheckPlayingAndCapturing) {
+    const std::vector<std::string> commandLines[] = {
+        {"--gl-check"},
+        {"--fit", "--gl-check"},
+        {"--capture", "d", "--gl-check", "--fps", "1"},
+    };
+    for (const auto& args : commandLines) {
+        Parsed parsed = parse(args);
+        SCOPED_TRACE(args[0]);
+        ASSERT_EQ(parsed.result, ParseResult::Run) << parsed.err;
+        EXPECT_TRUE(parsed.options.glCheck);
+    }
+    EXPECT_FALSE(parse({"--windowed"}).options.glCheck);
 }
