@@ -116,7 +116,7 @@ TEST(DataPath, TheFirstFolderThatHoldsTheSoundtrackIsTheDataFolder) {
             // Where it looked, in order, and what to do.
             // As the platform writes paths (its own separators on Windows).
             auto shown = [&](int i) {
-                return fs::path(candidates[i].path).lexically_normal().string();
+                return fs::absolute(candidates[i].path).lexically_normal().string();
             };
             const std::string looked =
                 "palovire: no Data folder with the soundtrack (happyhc.mp3) in " + shown(0) + ", " +
@@ -145,8 +145,8 @@ TEST(DataPath, TheMissingDataLineNamesEachFolderOnce) {
     std::vector<platform::DataFolder> candidates{
         {root + "/app/Data", true}, {root + "/app/./Data", true}, {root + "/share/Data", false}};
     const std::string missing = platform::missingDataLine(candidates);
-    const std::string app = fs::path(root + "/app/Data").lexically_normal().string();
-    const std::string share = fs::path(root + "/share/Data").lexically_normal().string();
+    const std::string app = fs::absolute(root + "/app/Data").lexically_normal().string();
+    const std::string share = fs::absolute(root + "/share/Data").lexically_normal().string();
     EXPECT_NE(missing.find(" in " + app + ", " + share + ";"), std::string::npos) << missing;
     EXPECT_EQ(missing.find(app), missing.rfind(app)) << missing;
 }
