@@ -7,4 +7,5 @@ scripts/build.sh build
 # The Windows zip and test programs that the Wine tests run; made again only
 # when missing or out of date.
 scripts/build-windows.sh --quiet
-cd build && ctest --output-on-failure -j2 "$@"
+# The drivers label (minutes on three GL drivers) runs in scripts/sanitize.sh.
+cd build && ctest --output-on-failure -j2 -LE drivers "$@"
