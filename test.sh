@@ -11,5 +11,6 @@ scripts/build.sh build
 # when missing or out of date.
 long_step "Building the Windows zip and its tests in build-windows/ (minutes the first time)" \
   build-windows/build.log scripts/build-windows.sh --quiet
+# The drivers label (minutes on three GL drivers) runs in scripts/sanitize.sh.
 echo "Running the tests in build/ (each failure's output is shown; full log: build/Testing/Temporary/LastTest.log)" >&2
-cd build && ctest --output-on-failure -j2 "$@"
+cd build && ctest --output-on-failure -j2 -LE drivers "$@"

@@ -9,7 +9,7 @@ case "${1:-run}" in
   run) wanted=("${build[@]}" xvfb) ;;
   test) wanted=("${build[@]}" libgtest-dev libgmock-dev libbenchmark-dev libspng-dev
                 xvfb xdotool wmctrl openbox x11-utils x11-apps imagemagick sox ffmpeg
-                dpkg-dev desktop-file-utils) ;;
+                dpkg-dev desktop-file-utils mesa-vulkan-drivers) ;;
   content) wanted=("${build[@]}" lame sox) ;;
   capture) wanted=("${build[@]}" ffmpeg) ;;
   package) wanted=("${build[@]}" dpkg-dev) ;;
@@ -18,7 +18,7 @@ case "${1:-run}" in
   # sources for the tests (CMake packs the zip), and Wine with a virtual
   # screen to run what was built.
   windows) wanted=(cmake make g++-mingw-w64-x86-64 libz-mingw-w64-dev googletest
-                   wine wine64 xvfb xdotool x11-utils imagemagick) ;;
+                   wine wine64 xvfb xdotool x11-utils imagemagick icoutils) ;;
   *) echo "usage: $0 run|test|content|capture|package|fuzz|windows" >&2; exit 2 ;;
 esac
 

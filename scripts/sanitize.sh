@@ -7,20 +7,22 @@
 #         that drive a thread of ours: the picture preload, the sound decoder
 #         and the audio callback, the capture's writer, child processes, the
 #         start-up's helpers at their priority.
+#   drivers: the release build (build/) on llvmpipe, softpipe and zink with
+#         --gl-check, and their pictures compared (ctest label drivers).
 # Any report fails the run. Leaks inside Mesa's drivers and the X libraries
 # are theirs: scripts/lsan.supp names exactly those, as scripts/tsan.supp
 # names what Mesa's own threads are reported for. So that they can be
 # named, Mesa's libraries are preloaded into the live run and the capture:
 # otherwise they are unloaded before the leak check and their leaks come out
 # as unknown modules.
-# Usage: scripts/sanitize.sh [asan] [tsan]   (both when none is named)
+# Usage: scripts/sanitize.sh [asan] [tsan] [drivers]   (all when none is named)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 scripts/deps.sh test
 
 stages=("$@")
-[[ ${#stages[@]} -gt 0 ]] || stages=(asan tsan)
+[[ ${#stages[@]} -gt 0 ]] || stages=(asan tsan drivers)
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache
                                           -DCMAKE_C_COMPILER_LAUNCHER=ccache)
@@ -139,11 +141,21 @@ thread_tests() {
   grep -E '^\[  PASSED' "$scratch/tests.log"
 }
 
+# The release build on three of Mesa's drivers (tests/drivers/).
+drivers() {
+  step "drivers: llvmpipe, softpipe and zink"
+  scripts/build.sh build
+  (cd build && ctest --output-on-failure -L drivers) >"$scratch/drivers.log" 2>&1 ||
+    { cat "$scratch/drivers.log" >&2; fail "drivers: the tests failed"; }
+  tail -3 "$scratch/drivers.log"
+}
+
 for stage in "${stages[@]}"; do
   case $stage in
   asan) build build-asan PALOVIRE_SANITIZE; tests build-asan; live_run; capture_run ;;
   tsan) build build-tsan PALOVIRE_TSAN; thread_tests ;;
-  *) echo "usage: $0 [asan] [tsan]" >&2; exit 2 ;;
+  drivers) drivers ;;
+  *) echo "usage: $0 [asan] [tsan] [drivers]" >&2; exit 2 ;;
   esac
 done
-step "sanitizers: no report"
+step "sanitizers and drivers: no report"

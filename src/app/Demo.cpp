@@ -4,6 +4,7 @@
 #include "assets/Texture.h"
 #include "audio/Music.h"
 #include "capture/Capture.h"
+#include "gl/GL.h"
 #include "gl/GLCheck.h"
 #include "gl/GLWindow.h"
 #include "live/LiveControls.h"
@@ -50,10 +51,13 @@ std::unique_ptr<GLCheck> startGLCheck(platform::Display& display, GLWindow& wind
         window.makeWindowCurrent();
     }
     check->watch(display, platform::Target::Window);
-    std::fprintf(stderr, "palovire: --gl-check: %s\n",
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    std::fprintf(stderr, "palovire: --gl-check: %s; %s, OpenGL %s\n",
                  check->debugMessages(platform::Target::Window)
                      ? "the GL's own messages (KHR_debug)"
-                     : "glGetError (the GL has no KHR_debug)");
+                     : "glGetError (the GL has no KHR_debug)",
+                 renderer ? renderer : "?", version ? version : "?");
     lookAtBoth(*check, window, "setting up");
     return check;
 }

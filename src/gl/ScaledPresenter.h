@@ -6,7 +6,10 @@
 //
 // The picture is the window's PictureTarget; glBlitFramebuffer (GL 3.0,
 // ARB_framebuffer_object) does the scaling, fetched by name like the
-// p-buffer's entry points.
+// p-buffer's entry points. Where the window's buffer is multisampled (a
+// driver's control panel can force antialiasing on every program) a blit
+// into it is an invalid operation that leaves the screen black: there the
+// picture is drawn as a textured quad instead.
 #pragma once
 
 #include "gl/FramebufferFunctions.h"
@@ -27,16 +30,28 @@ FitRect fitRect(int pictureWidth, int pictureHeight, int screenWidth, int screen
 
 class ScaledPresenter {
   public:
+    // Whether the window's own buffer is multisampled (asked with it bound).
+    static bool windowMultisampled();
+
     // In the window's context, after the p-buffer's set-up (whose entry
-    // points it uses), the picture made and bound. False when the GL cannot
-    // scale.
+    // points it uses), the picture made and bound; picks the route. False
+    // when the GL cannot scale.
     bool setUp(platform::Display& display, FramebufferFunctions& functions, PictureTarget& picture);
     // In the window's context: the picture scaled into the window's back
     // buffer, which it clears to black first; the picture is bound again
     // afterwards. The caller swaps.
     void present(platform::Display& display);
 
+    enum class Route {
+        Blit, // glBlitFramebuffer
+        Quad, // the picture's texture on a quad, for a multisampled window
+    };
+
     FramebufferFunctions* functions = nullptr;
+    Route route = Route::Blit;
     PFNGLBLITFRAMEBUFFERPROC glBlitFramebuffer = nullptr;
     PictureTarget* picture = nullptr;
+
+  private:
+    void drawQuad(const FitRect& rect);
 };

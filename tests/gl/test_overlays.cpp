@@ -264,6 +264,16 @@ TEST_F(Overlays, BarsFrameTheBandAndTheInsetShowsThePbufferUpright) {
         EXPECT_EQ(edge.across.front(), edge.outside);
         EXPECT_EQ(edge.across.back(), edge.inside);
     }
+    // Closed at all four corners, on the columns 659 and 779 and the rows
+    // 464 and 554 exactly (no row or column left to a driver's choice).
+    for (int x = 659; x <= 779; ++x) {
+        EXPECT_EQ(picture.at(x, 464), white) << x;
+        EXPECT_EQ(picture.at(x, 554), white) << x;
+    }
+    for (int y = 464; y <= 554; ++y) {
+        EXPECT_EQ(picture.at(659, y), white) << y;
+        EXPECT_EQ(picture.at(779, y), white) << y;
+    }
 }
 
 TEST_F(Overlays, TheCardFillsTheBandAtFullWidthWithNoInset) {
