@@ -1,4 +1,4 @@
-# The decoding libraries of the Windows build, compiled from the unedited
+# The decoding libraries of the Windows and browser builds, compiled from the unedited
 # release sources in third_party/ (see third_party/README.md). Each is built
 # by its own CMake into this build folder and installed into one prefix;
 # the targets below are what the rest of our build links:
@@ -10,11 +10,30 @@ set(THIRD_PARTY_SOURCE ${PROJECT_SOURCE_DIR}/third_party)
 set(THIRD_PARTY_PREFIX ${CMAKE_BINARY_DIR}/third_party/prefix)
 file(MAKE_DIRECTORY ${THIRD_PARTY_PREFIX}/include ${THIRD_PARTY_PREFIX}/lib)
 
-find_library(MINGW_ZLIB NAMES libz.a z REQUIRED)
-find_path(MINGW_ZLIB_INCLUDE zlib.h REQUIRED)
-add_library(Palovire3p::zlib STATIC IMPORTED GLOBAL)
-set_target_properties(Palovire3p::zlib PROPERTIES IMPORTED_LOCATION ${MINGW_ZLIB}
-  INTERFACE_INCLUDE_DIRECTORIES ${MINGW_ZLIB_INCLUDE})
+if(EMSCRIPTEN)
+  # zlib's own CMake renames a header inside its source tree, so its C files
+  # are compiled here as they are; libpng is pointed at the result.
+  set(zlib_files adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback
+      inffast inflate inftrees trees uncompr zutil)
+  list(TRANSFORM zlib_files PREPEND ${THIRD_PARTY_SOURCE}/zlib/)
+  list(TRANSFORM zlib_files APPEND .c)
+  add_library(palovire_zlib STATIC ${zlib_files})
+  target_compile_options(palovire_zlib PRIVATE -w)
+  target_include_directories(palovire_zlib PUBLIC ${THIRD_PARTY_SOURCE}/zlib)
+  set_target_properties(palovire_zlib PROPERTIES ARCHIVE_OUTPUT_DIRECTORY ${THIRD_PARTY_PREFIX}/lib
+    OUTPUT_NAME z)
+  add_library(Palovire3p::zlib ALIAS palovire_zlib)
+  set(MINGW_ZLIB ${THIRD_PARTY_PREFIX}/lib/libz.a)
+  set(MINGW_ZLIB_INCLUDE ${THIRD_PARTY_SOURCE}/zlib)
+  set(ZLIB_DEPENDS palovire_zlib)
+else()
+  find_library(MINGW_ZLIB NAMES libz.a z REQUIRED)
+  find_path(MINGW_ZLIB_INCLUDE zlib.h REQUIRED)
+  add_library(Palovire3p::zlib STATIC IMPORTED GLOBAL)
+  set_target_properties(Palovire3p::zlib PROPERTIES IMPORTED_LOCATION ${MINGW_ZLIB}
+    INTERFACE_INCLUDE_DIRECTORIES ${MINGW_ZLIB_INCLUDE})
+  set(ZLIB_DEPENDS)
+endif()
 
 # What every one of the sub-builds is configured with: our compilers, the
 # same build type, ccache when we use it, static libraries, one prefix.
@@ -26,12 +45,19 @@ set(THIRD_PARTY_ARGS
   -DCMAKE_INSTALL_LIBDIR=lib
   -DCMAKE_PREFIX_PATH=${THIRD_PARTY_PREFIX}
   -DBUILD_SHARED_LIBS=OFF)
+if(EMSCRIPTEN)
+  # Emscripten's CMake misreads the sizes its type checks compile (size_t
+  # came out as 7): wasm32's sizes, given.
+  list(APPEND THIRD_PARTY_ARGS -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE
+       -DUNSIGNED_LONG=4 -DHAVE_SIZEOF_LONG=TRUE -DSIZEOF_LONG=4 -DHAVE_SIZEOF_OFF_T=TRUE
+       -DSIZEOF_OFF_T=8)
+endif()
 
 # Builds a sub-build (only TARGETS, when given) and installs it (by the
 # INSTALL commands, when given, else its own install). The sources never
 # change in place, so the steps run again only when the build folder is gone.
 function(palovire_external name source_subdir)
-  cmake_parse_arguments(ARG "" "" "TARGETS;ARGS;BYPRODUCTS;INSTALL" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "TARGETS;ARGS;BYPRODUCTS;INSTALL;DEPENDS" ${ARGN})
   # With make, $(MAKE) joins the outer build's job server (-j), so the
   # sub-builds share its jobs instead of running one file at a time.
   if(CMAKE_GENERATOR MATCHES "Makefiles")
@@ -52,6 +78,7 @@ function(palovire_external name source_subdir)
     CMAKE_ARGS ${THIRD_PARTY_ARGS} ${ARG_ARGS}
     BUILD_COMMAND ${build_command}
     BUILD_BYPRODUCTS ${ARG_BYPRODUCTS}
+    DEPENDS ${ARG_DEPENDS}
     ${install}
     LOG_CONFIGURE ON LOG_BUILD ON LOG_INSTALL ON LOG_OUTPUT_ON_FAILURE ON)
 endfunction()
@@ -64,12 +91,18 @@ function(palovire_imported name library)
   add_dependencies(Palovire3p::${name} ${name}_external)
 endfunction()
 
+set(MPG123_ARGS)
+if(EMSCRIPTEN)
+  set(MPG123_ARGS -DCMAKE_PROJECT_INCLUDE=${PROJECT_SOURCE_DIR}/cmake/web-mpg123-project.cmake)
+endif()
 palovire_external(mpg123 mpg123/ports/cmake
-  ARGS -DBUILD_PROGRAMS=OFF -DBUILD_LIBOUT123=OFF
+  ARGS -DBUILD_PROGRAMS=OFF -DBUILD_LIBOUT123=OFF ${MPG123_ARGS}
   BYPRODUCTS ${THIRD_PARTY_PREFIX}/lib/libmpg123.a)
 palovire_imported(mpg123 libmpg123.a)
 # Its Windows file functions resolve paths with shlwapi.
-set_property(TARGET Palovire3p::mpg123 PROPERTY INTERFACE_LINK_LIBRARIES shlwapi)
+if(WIN32)
+  set_property(TARGET Palovire3p::mpg123 PROPERTY INTERFACE_LINK_LIBRARIES shlwapi)
+endif()
 
 # No SIMD: it would need nasm, and the demo decodes four small pictures.
 # The install prefix is set above; its own Windows default (c:/...) fails.
@@ -87,6 +120,7 @@ palovire_external(png libpng
   ARGS -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
        -DZLIB_LIBRARY=${MINGW_ZLIB} -DZLIB_INCLUDE_DIR=${MINGW_ZLIB_INCLUDE}
   BYPRODUCTS ${THIRD_PARTY_PREFIX}/lib/libpng16.a
+  DEPENDS ${ZLIB_DEPENDS}
   INSTALL ${CMAKE_COMMAND} -E copy <BINARY_DIR>/libpng16.a ${THIRD_PARTY_PREFIX}/lib
   COMMAND ${CMAKE_COMMAND} -E copy <SOURCE_DIR>/png.h <SOURCE_DIR>/pngconf.h
           <BINARY_DIR>/pnglibconf.h ${THIRD_PARTY_PREFIX}/include)
@@ -103,3 +137,24 @@ target_compile_options(palovire_kissfft PRIVATE -w)
 target_include_directories(palovire_kissfft PUBLIC ${THIRD_PARTY_SOURCE}/kissfft
   INTERFACE ${THIRD_PARTY_SOURCE})
 add_library(Palovire3p::kissfft ALIAS palovire_kissfft)
+
+if(EMSCRIPTEN)
+  # gl4es: the GL 1.x of the scenes on WebGL. Its CMake writes the library
+  # into its own tree (lib/), so it builds from a copy in the build folder.
+  set(GL4ES_COPY ${CMAKE_BINARY_DIR}/third_party/gl4es-source)
+  ExternalProject_Add(gl4es_external
+    DOWNLOAD_COMMAND ${CMAKE_COMMAND} -E copy_directory ${THIRD_PARTY_SOURCE}/gl4es ${GL4ES_COPY}
+    SOURCE_DIR ${GL4ES_COPY}
+    PREFIX ${CMAKE_BINARY_DIR}/third_party/gl4es
+    CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE} -DCMAKE_BUILD_TYPE=Release
+               -DNOX11=ON -DNOEGL=ON -DSTATICLIB=ON
+    BUILD_COMMAND $(MAKE) GL
+    BUILD_BYPRODUCTS ${GL4ES_COPY}/lib/libGL.a
+    INSTALL_COMMAND ""
+    LOG_CONFIGURE ON LOG_BUILD ON LOG_OUTPUT_ON_FAILURE ON)
+  add_library(Palovire3p::gl4es STATIC IMPORTED GLOBAL)
+  file(MAKE_DIRECTORY ${GL4ES_COPY}/include)
+  set_target_properties(Palovire3p::gl4es PROPERTIES IMPORTED_LOCATION ${GL4ES_COPY}/lib/libGL.a
+    INTERFACE_INCLUDE_DIRECTORIES ${GL4ES_COPY}/include)
+  add_dependencies(Palovire3p::gl4es gl4es_external)
+endif()

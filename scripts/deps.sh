@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a purpose needs, only those missing.
-# Usage: scripts/deps.sh run|test|content|capture|package|fuzz|windows
+# Usage: scripts/deps.sh run|test|content|capture|package|fuzz|windows|web
 set -euo pipefail
 
 build=(cmake g++ make pkg-config libsdl2-dev libmpg123-dev libkissfft-dev libpng-dev zlib1g-dev
@@ -19,7 +19,13 @@ case "${1:-run}" in
   # screen to run what was built.
   windows) wanted=(cmake make g++-mingw-w64-x86-64 libz-mingw-w64-dev googletest
                    wine wine64 xvfb xdotool x11-utils imagemagick icoutils) ;;
-  *) echo "usage: $0 run|test|content|capture|package|fuzz|windows" >&2; exit 2 ;;
+  # The browser build: Debian's Emscripten (with its clang, lld, binaryen and
+  # node), zip for the page's archive, and headless Chromium driven over its
+  # DevTools protocol by the tests (python3-websocket), images compared with
+  # Pillow and numpy.
+  web) wanted=(cmake make emscripten nodejs node-acorn zip chromium python3-websocket
+               python3-pil python3-numpy imagemagick) ;;
+  *) echo "usage: $0 run|test|content|capture|package|fuzz|windows|web" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -19,7 +19,6 @@
 #include "run/WarmUp.h"
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 namespace {
@@ -64,43 +63,47 @@ std::unique_ptr<GLCheck> startGLCheck(platform::Display& display, GLWindow& wind
 
 } // namespace
 
-int runDemo(platform::Display& display, platform::Counter& counter, const Options& options,
-            std::int64_t startCount) {
+Demo::Demo(platform::Display& demoDisplay, platform::Counter& demoCounter,
+           const Options& demoOptions, std::int64_t startCount)
+    : display(demoDisplay), counter(demoCounter), options(demoOptions),
+      startedAt(static_cast<double>(startCount) / static_cast<double>(counter.frequency())) {}
+
+Demo::~Demo() = default;
+
+bool Demo::start() {
     const bool capture = options.captureDir != nullptr;
+    exitCode = 1;
     // Said before the boxes of each missing file, which do not say where
     // the program looked.
     const std::string missingData = platform::missingDataLine(platform::dataFolderCandidates());
     if (!missingData.empty())
         std::fprintf(stderr, "%s\n", missingData.c_str());
     if (capture && !prepareCapture(options))
-        return 1;
-    const double startedAt =
-        static_cast<double>(startCount) / static_cast<double>(counter.frequency());
+        return false;
     // Decoded while the window is set up; gone, with anything not taken, at time zero.
     const char* pictures[SceneTimeline::maxPictures];
     const unsigned pictureCount = SceneTimeline::pictures(pictures);
-    auto preload = std::make_unique<ImagePreload>(pictures, pictureCount);
+    preload = std::make_unique<ImagePreload>(pictures, pictureCount);
     // The pages the uploads will take, touched meanwhile too; handed back to
     // the heap for them before the music starts.
-    auto uploadPages = std::make_unique<platform::TouchedHeap>(uploadBytes);
-    GLWindow window(display, width, height, 32, options.fullscreen && !capture, "Palovire Demo",
-                    options.fit && !capture, capture);
-    if (!window.ready)
-        return 1;
-    std::unique_ptr<GLCheck> glCheck;
+    uploadPages = std::make_unique<platform::TouchedHeap>(uploadBytes);
+    window = std::make_unique<GLWindow>(display, width, height, 32, options.fullscreen && !capture,
+                                        "Palovire Demo", options.fit && !capture, capture);
+    if (!window->ready)
+        return false;
+    exitCode = 0;
     if (options.glCheck)
-        glCheck = startGLCheck(display, window);
+        glCheck = startGLCheck(display, *window);
     // Before the music starts, so that the loading time does not grow by
     // them: the GL's first use of each way of drawing, and what is left of
     // decoding the pictures (the loading time then holds only the uploads).
     if (!capture)
-        warmUpDrawing(window);
+        warmUpDrawing(*window);
     if (glCheck)
-        lookAtBoth(*glCheck, window, "warming up");
+        lookAtBoth(*glCheck, *window, "warming up");
     preload->waitForAll();
     uploadPages.reset();
 
-    std::unique_ptr<FrameStats> stats;
     if (options.stats)
         stats = std::make_unique<FrameStats>();
 
@@ -112,38 +115,76 @@ int runDemo(platform::Display& display, platform::Counter& counter, const Option
     Music::start(display.window(), soundtrack, static_cast<double>(from));
     double musicStarted = loadClock.now();
     // Asked to end while the soundtrack's box was up: the scenes need not load first.
-    if (platform::terminationRequested())
-        return 0;
+    if (platform::terminationRequested()) {
+        stats.reset(); // nothing ran to count
+        return false;
+    }
 
-    float spectrum[512] = {}; // silence until the first fetch writes it
-    Texture bottomBar(SceneTimeline::bottomBarPicture);
-    Texture topBar(SceneTimeline::topBarPicture);
-    SceneTimeline timeline;
-    MainLoop loop(window, timeline, spectrum, topBar, bottomBar);
-    loop.glCheck = glCheck.get();
+    bottomBar = std::make_unique<Texture>(SceneTimeline::bottomBarPicture);
+    topBar = std::make_unique<Texture>(SceneTimeline::topBarPicture);
+    timeline = std::make_unique<SceneTimeline>();
+    loop = std::make_unique<MainLoop>(*window, *timeline, spectrum, *topBar, *bottomBar);
+    loop->glCheck = glCheck.get();
     if (glCheck)
-        lookAtBoth(*glCheck, window, "loading");
+        lookAtBoth(*glCheck, *window, "loading");
     if (from > 0)
-        loop.seekTo(from, Music::spectrumAt); // part of the loading
-    Timer timer(counter);
+        loop->seekTo(from, Music::spectrumAt); // part of the loading
+    timer = std::make_unique<Timer>(counter);
     if (stats)
-        stats->setLoadingSeconds(timer.startTime - musicStarted);
+        stats->setLoadingSeconds(timer->startTime - musicStarted);
     if (from > 0)
-        timer.setElapsed(from);
+        timer->setElapsed(from);
     preload.reset();
 
-    int result = 0;
     if (capture) {
-        result = runCapture(loop, options, width, height, counter, stats.get(), startedAt);
-    } else if (!window.escapePressed()) {
-        LiveControls controls(loop, timer, options.loop);
-        LiveRun(window, loop, controls, stats.get(), startedAt).run();
+        exitCode = runCapture(*loop, options, width, height, counter, stats.get(), startedAt);
+        return false;
     }
+    if (window->escapePressed())
+        return false;
+    controls = std::make_unique<LiveControls>(*loop, *timer, options.loop);
+    live = std::make_unique<LiveRun>(*window, *loop, *controls, stats.get(), startedAt);
+    return true;
+}
+
+bool Demo::step() {
+    return live && live->step();
+}
+
+int Demo::finish() {
     if (stats)
         stats->print(stdout);
+    std::fflush(stdout);
     if (glCheck && glCheck->errors() > 0) {
         std::fprintf(stderr, "palovire: --gl-check: %lu GL errors\n", glCheck->errors());
         return 1;
     }
-    return result;
+    return exitCode;
+}
+
+bool Demo::renderCaptureFrame(long frame, int fps) {
+    if (!loop || frame < 0 || fps <= 0)
+        return false;
+    loop->cursor = SlotCursor();
+    for (unsigned slot = 0; slot < SceneTimeline::slotCount; ++slot)
+        timeline->scenes[slot]->restart();
+    const float step = static_cast<float>(1.0 / fps);
+    for (long pass = 0; pass <= frame; ++pass) {
+        const double at = static_cast<double>(pass) / fps;
+        const float delta = pass == 0 ? 0.0f : step;
+        const auto drawing = pass == frame ? MainLoop::Drawing::On : MainLoop::Drawing::Off;
+        if (!loop->pass(at, delta, Music::spectrumAt, drawing))
+            return false;
+    }
+    return true;
+}
+
+int runDemo(platform::Display& display, platform::Counter& counter, const Options& options,
+            std::int64_t startCount) {
+    Demo demo(display, counter, options, startCount);
+    if (demo.start()) {
+        while (demo.step()) {
+        }
+    }
+    return demo.finish();
 }

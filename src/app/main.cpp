@@ -1,6 +1,7 @@
 // Palovire Demo: plays the demo from the folder that holds Data/.
 #include "app/Demo.h"
 #include "platform/Counter.h"
+#include "platform/FrameLoop.h"
 #include "platform/MemoryReuse.h"
 #include "platform/Platform.h"
 #include "platform/Terminal.h"
@@ -8,13 +9,37 @@
 #include "run/Options.h"
 
 #include <cstdio>
+#include <memory>
+
+namespace {
+
+// The demo and its display for the frame loop; in a browser they outlive main.
+class DemoFrames : public platform::FrameClient {
+  public:
+    DemoFrames(std::unique_ptr<platform::Display> demoDisplay, platform::Counter& counter,
+               const Options& options, std::int64_t startCount)
+        : display(std::move(demoDisplay)), demo(*display, counter, options, startCount) {}
+
+    bool start() { return demo.start(); }
+    bool pass() override { return demo.step(); }
+    void ended() override { exitCode = demo.finish(); }
+    bool renderCaptureFrame(long frame, int fps) override {
+        return demo.renderCaptureFrame(frame, fps);
+    }
+
+    std::unique_ptr<platform::Display> display;
+    Demo demo;
+    int exitCode = 1;
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     platform::Counter& counter = platform::systemCounter();
     const std::int64_t startCount = counter.now(); // what the first picture is timed from
     platform::keepFreedMemory();
     platform::useStartingConsole();
-    Options options;
+    static Options options; // the demo keeps pointers into it, maybe beyond main
     switch (parseOptions(argc, argv, options, stdout, stderr)) {
     case ParseResult::ExitOk:
         return 0;
@@ -34,5 +59,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", reason);
         return 1;
     }
-    return runDemo(*display, counter, options, startCount);
+    // In a browser the passes run after main has returned, so the demo
+    // lives on the heap until its run has ended.
+    auto* frames = new DemoFrames(std::move(display), counter, options, startCount);
+    bool ended = true;
+    if (frames->start())
+        ended = platform::runFrames(*frames);
+    else
+        frames->ended();
+    if (!ended)
+        return 0;
+    const int exitCode = frames->exitCode;
+    delete frames;
+    return exitCode;
 }

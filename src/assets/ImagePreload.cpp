@@ -2,6 +2,7 @@
 
 #include "assets/Texture.h"
 #include "platform/ThreadPriority.h"
+#include "platform/Threads.h"
 
 #include <cstring>
 #include <system_error>
@@ -24,6 +25,11 @@ ImagePreload::ImagePreload(const char* const* paths, std::size_t count)
     for (std::size_t i = 0; i < count; ++i) {
         entries[i].path = paths[i];
         entries[i].png = Texture::usesPngLoader(paths[i]);
+    }
+    if (!platform::threadsAvailable) {
+        workerEnded = true; // every take loads the file when it is needed
+        active = this;
+        return;
     }
     try {
         worker = std::thread(&ImagePreload::run, this);

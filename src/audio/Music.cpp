@@ -10,6 +10,7 @@
 #include "audio/SoundStream.h"
 #include "audio/SpectrumAnalyser.h"
 #include "platform/MessageBox.h"
+#include "platform/Threads.h"
 
 #include <algorithm>
 #include <atomic>
@@ -200,6 +201,12 @@ bool startDecoding(const char* path) {
     if (!more)
         return true;
     decoding.decoder = std::move(decoder);
+    if (!platform::threadsAvailable) {
+        // All of it now, with no rests: nobody else could wait for it.
+        while (decodeStep(*decoding.decoder, stepFrames)) {
+        }
+        return true;
+    }
     try {
         decoding.worker = std::thread(decodeRest);
     } catch (const std::system_error&) {

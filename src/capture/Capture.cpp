@@ -12,6 +12,7 @@
 #include "platform/Process.h"
 #include "platform/SilentAudioDevice.h"
 #include "platform/Terminal.h"
+#include "platform/Threads.h"
 #include "run/FrameStats.h"
 #include "run/MainLoop.h"
 
@@ -218,7 +219,7 @@ int runCapture(MainLoop& loop, const Options& options, int width, int height,
     if (!openOutputs(options, width, height, outputs))
         return 1;
 
-    FrameWriter writer(width, height, outputs.sinks());
+    FrameWriter writer(width, height, outputs.sinks(), 3, platform::threadsAvailable);
     CaptureProgress progress(counter, range.first, range.end, stderr, platform::isTerminal(stderr));
     const Rendered rendered =
         renderFrames(loop, options, range, writer, progress, counter, stats, startedAt);

@@ -1,6 +1,7 @@
 #include "platform/MemoryReuse.h"
 
 #include "platform/ThreadPriority.h"
+#include "platform/Threads.h"
 
 #include <cstdlib>
 #include <system_error>
@@ -35,6 +36,10 @@ TouchedHeap::TouchedHeap(std::size_t bytes)
     : block(static_cast<char*>(std::malloc(bytes))), size(block ? bytes : 0) {
     if (!block)
         return;
+    if (!threadsAvailable) {
+        touchPages(block, size);
+        return;
+    }
     try {
         toucher = std::thread([this] {
             lowerThisThreadsPriority();

@@ -1,0 +1,136 @@
+#!/usr/bin/python3
+"""The browser build's figures on this machine, each beside a floor taken
+in the same run:
+
+- the page's weight: every file of build-web/palovire-web as it lies and
+  gzipped (level 6, as web servers send it);
+- frame time per slot: a whole run of the page in headless Chromium with
+  --stats, beside the native build's --stats under Xvfb, and the floor: the
+  browser's own frame interval on an empty page (requestAnimationFrame
+  with nothing drawn), which no page can go below;
+- opening: from navigation to the content loaded, and from the start click
+  to the first picture (the program's first_frame_ms), beside the native
+  first_frame_ms.
+
+Usage: bench/web_stats.py [BUILD_WEB [BUILD]]  (defaults build-web/ and
+build/ of this repository, both built already).
+"""
+import gzip
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
+import browser  # noqa: E402
+
+SLOT_LINE = re.compile(r"slot (\d+) frames (\d+) median_ms ([\d.]+) p99_ms ([\d.]+) "
+                       r"max_ms ([\d.]+) scene (\S+)")
+
+
+def page_weight(page):
+    rows = []
+    for folder, _, names in os.walk(page):
+        for name in sorted(names):
+            path = os.path.join(folder, name)
+            with open(path, "rb") as f:
+                data = f.read()
+            rows.append((os.path.relpath(path, page), len(data),
+                         len(gzip.compress(data, compresslevel=6))))
+    return sorted(rows)
+
+
+def parse_stats(lines):
+    slots, first = {}, None
+    for line in lines:
+        match = SLOT_LINE.search(line)
+        if match:
+            slots[int(match.group(1))] = (match.group(6), int(match.group(2)),
+                                          float(match.group(3)), float(match.group(4)))
+        elif "first_frame_ms" in line:
+            first = float(line.split()[-1])
+    return slots, first
+
+
+def browser_run(page):
+    server = browser.PageServer(page)
+    try:
+        with browser.Browser() as tab:
+            # The floor: the browser's frame interval with nothing drawn.
+            tab.open(server.url + "data-files.js")
+            tab.pump(1.0)
+            intervals = tab.evaluate("""new Promise(done => {
+                const times = [];
+                function step(t) { times.push(t); if (times.length < 301) requestAnimationFrame(step);
+                  else done(times.slice(1).map((x, i) => x - times[i]).sort((a, b) => a - b)); }
+                requestAnimationFrame(step); })""", await_promise=True)
+            floor = intervals[len(intervals) // 2]
+            opened = time.monotonic()
+            tab.open(server.url + "?mute&stats")
+            tab.wait_for("!document.getElementById('start').hidden", timeout=120)
+            loaded_ms = (time.monotonic() - opened) * 1000
+            tab.click()
+            tab.wait_for("document.title == 'Palovire Demo (ended)'", timeout=240)
+            tab.pump(0.5)
+            slots, first = parse_stats(tab.console_lines())
+            return slots, first, floor, loaded_ms
+    finally:
+        server.close()
+
+
+def native_run(build):
+    display = ":91"
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "800x600x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(1.0)
+        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+        out = subprocess.run([os.path.join(build, "palovire"), "--windowed", "--stats", "--mute"],
+                             cwd=ROOT, env=env, capture_output=True, text=True, timeout=240)
+        return parse_stats(out.stdout.splitlines())
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+
+
+def main():
+    build_web = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build-web")
+    build = sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "build")
+    page = os.path.join(build_web, "palovire-web")
+
+    print("== page weight: bytes as stored, gzipped (level 6) ==")
+    rows = page_weight(page)
+    groups = {"wasm": 0, "script": 0, "page": 0, "content": 0}
+    groups_raw = dict(groups)
+    for name, raw, packed in rows:
+        group = ("wasm" if name.endswith(".wasm") else "content" if name.startswith("Data/")
+                 else "script" if name.endswith(".js") else "page")
+        groups[group] += packed
+        groups_raw[group] += raw
+        print("%-24s %9d %9d" % (name, raw, packed))
+    for group in groups:
+        print("%-24s %9d %9d" % ("total " + group, groups_raw[group], groups[group]))
+    print("%-24s %9d %9d" % ("total", sum(groups_raw.values()), sum(groups.values())))
+
+    slots, first, floor, loaded_ms = browser_run(page)
+    native_slots, native_first = native_run(build)
+    print("\n== frame time per slot, median ms (headless Chromium, SwiftShader WebGL) ==")
+    print("floor: empty page's frame interval %.2f ms" % floor)
+    print("%-4s %-10s %8s %10s %8s %10s %12s" % ("slot", "scene", "frames", "browser", "ratio",
+                                                 "p99", "native"))
+    for slot in sorted(slots):
+        scene, frames, median, p99 = slots[slot]
+        native = native_slots.get(slot, (None, 0, float("nan"), 0))[2]
+        print("%-4d %-10s %8d %10.2f %8.2f %10.2f %12.2f" % (slot, scene, frames, median,
+                                                            median / floor, p99, native))
+    print("\n== opening ==")
+    print("navigation to content loaded: %.0f ms" % loaded_ms)
+    print("start click to first picture: %s ms (native first_frame_ms %s)" % (first, native_first))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,167 @@
+// Sound in the page: Web Audio. An AudioContext asked for 44 100 Hz (the
+// soundtrack's rate; a browser that will not gives its own, and the page
+// resamples linearly), with a ScriptProcessorNode whose callback, on the
+// page's one thread, pulls the frames from the source.
+//
+// Timing: each callback hands out frames that start playing at its
+// playbackTime; what lies between now and there, plus the output's own
+// latency, is ahead of the listener. The clock reading handed to the source
+// is moved back so that a fixed latencyFrames holds (ringRefillNanoseconds).
+//
+// For tests, Module.palovireRecord (an array) collects the first
+// Module.palovireRecordLimit samples handed to Web Audio, interleaved.
+#include "platform/AudioDevice.h"
+#include "platform/AudioRingTiming.h"
+
+#include <emscripten.h>
+
+#include <cstdint>
+
+namespace {
+
+constexpr int bufferFrames = 4096;
+// What may be queued ahead of the listener: the callback's buffer, the
+// next one, and the output's own latency.
+constexpr int latency = 4 * bufferFrames;
+constexpr int maxFrames = 2 * bufferFrames + 8; // resampling may ask for a few more
+
+platform::AudioSource* source = nullptr;
+std::int16_t frames[maxFrames * 2];
+
+std::int64_t nanosecondsNow() {
+    return static_cast<std::int64_t>(emscripten_get_now() * 1e6);
+}
+
+// clang-format off
+EM_JS(int, openPageAudio, (int bufferSize, int maxFrameCount), {
+    try {
+        var Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context)
+            return 0;
+        var context;
+        try {
+            context = new Context({sampleRate: 44100});
+        } catch (e) {
+            context = new Context();
+        }
+        var node = context.createScriptProcessor(bufferSize, 0, 2);
+        var audio = {context: context, node: node, running: false, position: 0,
+                     last: [0, 0]};
+        node.onaudioprocess = function(event) {
+            var left = event.outputBuffer.getChannelData(0);
+            var right = event.outputBuffer.getChannelData(1);
+            var count = left.length;
+            if (!audio.running) {
+                left.fill(0);
+                right.fill(0);
+                return;
+            }
+            var step = 44100 / context.sampleRate;
+            // Source frames this buffer spans: position is the fraction
+            // carried over from the previous one.
+            var need = Math.min(maxFrameCount, Math.ceil(audio.position + count * step));
+            var ahead = Math.round((event.playbackTime - context.currentTime +
+                                    (context.outputLatency || context.baseLatency || 0)) * 44100) + need;
+            var at = Module._palovire_audio_render(need, ahead) >> 1;
+            var samples = HEAP16.subarray(at, at + need * 2);
+            if (Module.palovireRecord && Module.palovireRecord.length < (Module.palovireRecordLimit || 0))
+                for (var i = 0; i < samples.length; ++i)
+                    Module.palovireRecord.push(samples[i]);
+            var previousLeft = audio.last[0], previousRight = audio.last[1];
+            for (var i = 0; i < count; ++i) {
+                var x = audio.position + i * step;
+                var k = Math.floor(x), f = x - k;
+                var l0 = k == 0 ? previousLeft : samples[2 * (k - 1)];
+                var r0 = k == 0 ? previousRight : samples[2 * (k - 1) + 1];
+                var l1 = samples[2 * k], r1 = samples[2 * k + 1];
+                if (step == 1) {
+                    left[i] = l1 / 32768;
+                    right[i] = r1 / 32768;
+                } else {
+                    left[i] = (l0 + (l1 - l0) * f) / 32768;
+                    right[i] = (r0 + (r1 - r0) * f) / 32768;
+                }
+            }
+            audio.position = audio.position + count * step - need;
+            audio.last = [samples[2 * need - 2], samples[2 * need - 1]];
+        };
+        node.connect(context.destination);
+        Module.palovireAudio = audio;
+        return 1;
+    } catch (e) {
+        console.log("Web Audio: " + e);
+        return 0;
+    }
+});
+
+EM_JS(int, startPageAudio, (), {
+    var audio = Module.palovireAudio;
+    if (!audio)
+        return 0;
+    audio.running = true;
+    if (audio.context.state != "running")
+        audio.context.resume();
+    return 1;
+});
+
+EM_JS(void, stopPageAudio, (), {
+    if (Module.palovireAudio)
+        Module.palovireAudio.running = false;
+});
+
+EM_JS(void, closePageAudio, (), {
+    var audio = Module.palovireAudio;
+    if (!audio)
+        return;
+    audio.running = false;
+    audio.node.disconnect();
+    audio.context.close();
+    Module.palovireAudio = null;
+});
+// clang-format on
+
+class WebAudioDevice : public platform::AudioDevice {
+  public:
+    bool open(platform::AudioSource& from) override {
+        close();
+        source = &from;
+        if (openPageAudio(bufferFrames, maxFrames))
+            return true;
+        source = nullptr;
+        return false;
+    }
+    bool start() override { return source && startPageAudio(); }
+    void stop() override { stopPageAudio(); }
+    void close() override {
+        if (!source)
+            return;
+        closePageAudio();
+        source = nullptr;
+    }
+    int latencyFrames() const override { return latency; }
+    std::int64_t nowNanoseconds() const override { return nanosecondsNow(); }
+};
+
+} // namespace
+
+// Called by the page's audio callback: count frames from the source, of
+// which ahead (these included) are not yet heard. The frames' address.
+extern "C" EMSCRIPTEN_KEEPALIVE std::int16_t* palovire_audio_render(int count, int ahead) {
+    if (count > maxFrames)
+        count = maxFrames;
+    if (!source || count <= 0)
+        return frames;
+    const std::int64_t at = platform::ringRefillNanoseconds(nanosecondsNow(), ahead, latency,
+                                                            platform::AudioDevice::sampleRate);
+    source->render(frames, static_cast<std::size_t>(count), at);
+    return frames;
+}
+
+namespace platform {
+
+AudioDevice& defaultAudioDevice() {
+    static WebAudioDevice device;
+    return device;
+}
+
+} // namespace platform

@@ -1,0 +1,52 @@
+// The browser's frame loop: one pass per frame callback
+// (requestAnimationFrame). The page may hold the passes
+// (Module.palovireHold) while a test draws chosen frames with
+// palovire_render_frame, and hears of the run's end (Module.palovireEnded).
+#include "platform/FrameLoop.h"
+
+#include <emscripten.h>
+
+namespace {
+
+platform::FrameClient* running = nullptr;
+
+// clang-format off
+EM_JS(int, pageHoldsPasses, (), {
+    return Module.palovireHold ? 1 : 0;
+});
+
+EM_JS(void, tellPageEnded, (), {
+    if (Module.palovireEnded)
+        Module.palovireEnded();
+});
+// clang-format on
+
+void frame(void*) {
+    if (!running || pageHoldsPasses())
+        return;
+    if (running->pass())
+        return;
+    emscripten_cancel_main_loop();
+    platform::FrameClient* client = running;
+    running = nullptr;
+    client->ended();
+    tellPageEnded();
+}
+
+} // namespace
+
+// For tests: frame `frame` of a capture at fps frames a second, drawn into
+// the canvas now. 1 when drawn.
+extern "C" EMSCRIPTEN_KEEPALIVE int palovire_render_frame(int frame, int fps) {
+    return running && running->renderCaptureFrame(frame, fps) ? 1 : 0;
+}
+
+namespace platform {
+
+bool runFrames(FrameClient& client) {
+    running = &client;
+    emscripten_set_main_loop_arg(frame, nullptr, 0, 0);
+    return false;
+}
+
+} // namespace platform

@@ -1,0 +1,47 @@
+// What a page does not have: other processes, signals, thread priorities, a
+// folder of its own. Each answers as the seam says for "not available".
+#include "platform/ExecutableFolder.h"
+#include "platform/Process.h"
+#include "platform/Termination.h"
+#include "platform/ThreadPriority.h"
+
+namespace platform {
+
+std::string executableFolder() {
+    return {}; // Data/ is in the working folder of the page's file system
+}
+
+void lowerThisThreadsPriority() {}
+
+// A page is ended by closing it; nothing asks it to end otherwise.
+void watchTerminationRequests() {}
+bool terminationRequested() {
+    return false;
+}
+void beginModalWait() {}
+void endModalWait() {}
+
+bool findOnPath(const char*) {
+    return false;
+}
+
+int runProcess(const char* const*, const char*) {
+    return -1;
+}
+
+PipedProcess::PipedProcess(const char* const*, const char*) {}
+
+PipedProcess::~PipedProcess() = default;
+
+// Never started: every write finds nobody reading, and the exit code stays -1.
+bool PipedProcess::write(const void*, std::size_t) {
+    broken = input == noHandle;
+    return !broken;
+}
+
+int PipedProcess::closeAndWait() {
+    closed = true;
+    return exitCode;
+}
+
+} // namespace platform

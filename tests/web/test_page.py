@@ -1,0 +1,236 @@
+"""The demo's page in headless Chromium, served from a local web server.
+
+Usage: test_page.py CHECK PAGE_DIR REFERENCE_DIR OUT_DIR
+CHECK is one of: pictures, sound, keys, content, no-webgl, whole-run.
+PAGE_DIR is build-web/palovire-web; REFERENCE_DIR holds the Linux capture
+(reference.py); the browser's pictures are left in OUT_DIR. Exit 0 when the
+check passes; what failed is printed.
+"""
+import os
+import shutil
+import struct
+import sys
+import time
+import wave
+
+import browser
+import pictures
+import reference
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL: " + message)
+    return condition
+
+
+def save(out_dir, name, png):
+    os.makedirs(out_dir, exist_ok=True)
+    with open(os.path.join(out_dir, name), "wb") as f:
+        f.write(png)
+
+
+def wait_running(page):
+    """Waits until the program has started its passes."""
+    page.wait_for("document.title == 'Palovire Demo (running)'", timeout=120)
+
+
+def render_frame(page, frame):
+    """Frame `frame` of a capture at reference.FPS, read back in the task that drew it."""
+    url = page.evaluate(
+        "Module._palovire_render_frame(%d, %d) ? "
+        "document.getElementById('canvas').toDataURL('image/png') : ''" % (frame, reference.FPS))
+    check(url, "frame %d was not drawn" % frame)
+    import base64
+    return base64.b64decode(url.split(",", 1)[1]) if url else b""
+
+
+def check_pictures(page_dir, reference_dir, out_dir):
+    server = browser.PageServer(page_dir)
+    try:
+        with browser.Browser() as page:
+            page.open(server.url + "?autostart&hold&mute")
+            wait_running(page)
+            seen = {}
+            for seconds in (3, 12, 28, 40):
+                png = render_frame(page, seconds * reference.FPS)
+                if not png:
+                    continue
+                save(out_dir, "browser-%02ds.png" % seconds, png)
+                shown = pictures.load(png)
+                seen[seconds] = shown
+                expected = pictures.load(reference.frame_path(reference_dir, seconds))
+                mean, far = pictures.difference(shown, expected)
+                print("%2d s: mean difference %.2f, far pixels %.4f" % (seconds, mean, far))
+                check(pictures.agree(shown, expected),
+                      "the picture at %d s differs from the capture's (mean %.2f, far %.4f)" %
+                      (seconds, mean, far))
+            # The comparison tells scenes apart: each picture against the
+            # capture of another moment must fail.
+            for shown_at, expected_at in ((3, 12), (12, 28), (28, 40), (40, 3)):
+                if shown_at in seen:
+                    wrong = pictures.load(reference.frame_path(reference_dir, expected_at))
+                    check(not pictures.agree(seen[shown_at], wrong),
+                          "the picture at %d s passes for the one at %d s" % (shown_at, expected_at))
+            check(not page.console_errors(), "console errors: %s" % page.console_errors())
+    finally:
+        server.close()
+
+
+def wav_samples(path):
+    with wave.open(path) as w:
+        data = w.readframes(w.getnframes())
+    return list(struct.unpack("<%dh" % (len(data) // 2), data))
+
+
+def check_sound(page_dir, reference_dir, out_dir):
+    seconds = reference.SOUND_MOMENT
+    expected = wav_samples(reference.wav_path(reference_dir, seconds))
+    wanted = len(expected)  # a second of stereo samples
+    server = browser.PageServer(page_dir)
+    try:
+        with browser.Browser() as page:
+            page.open(server.url + "?autostart&from=%d&record=%d" % (seconds, wanted))
+            wait_running(page)
+            page.wait_for("Module.palovireRecord.length >= %d" % wanted, timeout=60)
+            rate = page.evaluate("Module.palovireAudio.context.sampleRate")
+            check(rate == 44100, "Web Audio runs at %s Hz, not at the soundtrack's 44100" % rate)
+            given = page.evaluate("Module.palovireRecord.slice(0, %d)" % wanted)
+    finally:
+        server.close()
+    # What the device was given first is the soundtrack from that moment on,
+    # sample for sample.
+    same = sum(1 for a, b in zip(given, expected) if a == b)
+    print("sound: %d of %d samples as the capture's audio.wav from %d s" % (same, wanted, seconds))
+    first = next((i for i, (a, b) in enumerate(zip(given, expected)) if a != b), None)
+    check(first is None, "the sound given to Web Audio differs from the capture's from sample %s" % first)
+    check(any(given), "the sound given to Web Audio is silent")
+
+
+def key(page, name):
+    keys = {"Space": (" ", "Space", 32), "Right": ("ArrowRight", "ArrowRight", 39),
+            "Escape": ("Escape", "Escape", 27)}
+    page.key(*keys[name])
+
+
+def check_keys(page_dir, reference_dir, out_dir):
+    server = browser.PageServer(page_dir)
+    try:
+        with browser.Browser() as page:
+            page.open(server.url + "?from=38&mute")
+            page.wait_for("!document.getElementById('start').hidden", timeout=120)
+            page.click()  # the first click starts it, as for a person
+            wait_running(page)
+            page.pump(1.0)
+            key(page, "Space")
+            page.pump(0.5)
+            first = page.screenshot()
+            page.pump(1.0)
+            second = page.screenshot()
+            save(out_dir, "keys-paused.png", first)
+            check(first == second, "paused, two screenshots a second apart differ")
+            check(pictures.agree(pictures.load(first),
+                                 pictures.load(reference.frame_path(reference_dir, 40))),
+                  "paused at 38 s, the page does not show the greetings")
+            key(page, "Right")  # 5 s on: into the credits
+            page.pump(1.0)
+            jumped = page.screenshot()
+            save(out_dir, "keys-right.png", jumped)
+            check(pictures.agree(pictures.load(jumped),
+                                 pictures.load(reference.frame_path(reference_dir, 45))),
+                  "after Right the page does not show the credits")
+            key(page, "Escape")
+            page.wait_for("document.title == 'Palovire Demo (ended)'", timeout=10)
+            check(page.evaluate("!document.getElementById('ended').hidden"),
+                  "after Escape no way to play again is offered")
+            save(out_dir, "keys-ended.png", page.screenshot())
+            check(not page.console_errors(), "console errors: %s" % page.console_errors())
+    finally:
+        server.close()
+
+
+def damage(name, data):
+    def change(folder):
+        path = os.path.join(folder, "Data", name)
+        if data is None:
+            os.remove(path)
+        else:
+            with open(path, "wb") as f:
+                f.write(data)
+    return change
+
+
+# A content file missing or damaged: the words the native box shows, and
+# the run goes on.
+CONTENT_CASES = [
+    ("torus2.ebr", None, "Error: .ebr file not found"),
+    ("circle.ebr", b"\x05\x00\x00\x00broken", "Error: .ebr file is damaged"),
+    ("twirl.jpg", b"not a picture at all" * 50, "Unable to load JPG File!"),
+]
+
+
+def check_content(page_dir, reference_dir, out_dir):
+    for name, data, words in CONTENT_CASES:
+        folder, copy = browser.page_copy(page_dir, damage(name, data))
+        server = browser.PageServer(copy)
+        try:
+            with browser.Browser() as page:
+                page.open(server.url + "?autostart&mute")
+                wait_running(page)
+                page.pump(2.0)
+                text = page.page_text()
+                check(words in text and name in text,
+                      "%s %s: the page does not say %r (it says %r)" %
+                      (name, "missing" if data is None else "damaged", words, text))
+                check(page.evaluate("document.title") == "Palovire Demo (running)",
+                      "%s: the run did not go on" % name)
+        finally:
+            server.close()
+            shutil.rmtree(folder, ignore_errors=True)
+
+
+def check_no_webgl(page_dir, reference_dir, out_dir):
+    server = browser.PageServer(page_dir)
+    try:
+        with browser.Browser(extra_flags=["--disable-webgl", "--disable-3d-apis"]) as page:
+            page.open(server.url + "?autostart&mute")
+            page.wait_for("document.title == 'Palovire Demo (ended)'", timeout=120)
+            text = page.page_text()
+            check("Unable to create HRC" in text, "without WebGL the page says %r" % text)
+            save(out_dir, "no-webgl.png", page.screenshot())
+    finally:
+        server.close()
+
+
+def check_whole_run(page_dir, reference_dir, out_dir):
+    server = browser.PageServer(page_dir)
+    try:
+        with browser.Browser() as page:
+            page.open(server.url + "?autostart&mute")
+            wait_running(page)
+            page.wait_for("document.title == 'Palovire Demo (ended)'", timeout=180)
+            errors = page.console_errors()
+            check(not errors, "console errors during a whole run: %s" % errors)
+    finally:
+        server.close()
+
+
+CHECKS = {"pictures": check_pictures, "sound": check_sound, "keys": check_keys,
+          "content": check_content, "no-webgl": check_no_webgl, "whole-run": check_whole_run}
+
+
+def main():
+    name, page_dir, reference_dir, out_dir = sys.argv[1:5]
+    CHECKS[name](page_dir, reference_dir, out_dir)
+    if failures:
+        print("%d failure(s)" % len(failures))
+        return 1
+    print("ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
