@@ -1,16 +1,13 @@
-// Opaque handles that the portable code passes around without knowing what
-// stands behind them: an SDL window and GL context with SDL, an HWND and an
-// HGLRC on Windows.
+// The window as an opaque handle that the portable code passes around (to
+// own message boxes) without knowing what stands behind it: an SDL window
+// with SDL, an HWND on Windows.
 #pragma once
 
 namespace platform {
 
 struct PlatformWindow;
-struct PlatformContext;
 
 // A window, or null for "no window" (a message box without an owner).
 using WindowHandle = PlatformWindow*;
-// A GL rendering context, or null.
-using ContextHandle = PlatformContext*;
 
 } // namespace platform

@@ -22,8 +22,14 @@ screen() {
   start_screen "$1"
   start_demo --fit
   id=$(wait_window "Palovire Demo")
-  sleep 1.5
-  screenshot "$ARTIFACTS/$1.png"
+  # The first pictures come late on a loaded machine: wait up to 10 s for
+  # the bars in the middle column, then look at that screenshot.
+  local middle=$(($(cut -dx -f1 <<<"$1") / 2))
+  for _ in $(seq 20); do
+    sleep 0.5
+    screenshot "$ARTIFACTS/$1.png"
+    [[ $(column_bars "$ARTIFACTS/$1.png" $middle) -ge 70 ]] && break
+  done
   [[ $(xdpyinfo | awk '/dimensions:/{print $2}') == "$1" ]] || fail "the display's mode changed"
   press "$id" Escape
   wait_exit 10

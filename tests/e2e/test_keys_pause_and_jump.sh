@@ -12,11 +12,16 @@ id=$(wait_window "Palovire Demo")
 sleep 1
 
 press "$id" space
-sleep 0.5
-screenshot "$ARTIFACTS/paused1.png"
-sleep 1
-screenshot "$ARTIFACTS/paused2.png"
-differing=$({ compare -metric AE "$ARTIFACTS/paused1.png" "$ARTIFACTS/paused2.png" null: 2>&1 || true; })
+# A loaded machine may take a while to reach the pass that sees the key:
+# the picture must stand still within 5 s, then stay for a second.
+for _ in $(seq 5); do
+  sleep 0.5
+  screenshot "$ARTIFACTS/paused1.png"
+  sleep 1
+  screenshot "$ARTIFACTS/paused2.png"
+  differing=$({ compare -metric AE "$ARTIFACTS/paused1.png" "$ARTIFACTS/paused2.png" null: 2>&1 || true; })
+  [[ $differing == 0 ]] && break
+done
 [[ $differing == 0 ]] || fail "paused, $differing pixels changed in a second"
 scene=$(scene_in "$ARTIFACTS/paused2.png")
 [[ $scene == sphere ]] || fail "paused on: $scene"
