@@ -2,35 +2,84 @@
 # Installs what is missing, builds a release build and plays the demo.
 # Arguments go to the demo; a folder given to --capture is taken from the
 # folder you are in. The demo runs from the repository root, where Data/ is.
-# With no display, it captures the whole demo to ../palovire-capture instead.
+# With no display and nothing asked that means playing, it captures the
+# whole demo to ../palovire-capture instead (PALOVIRE_CAPTURE_DIR names
+# another folder); --windowed, --fit, --loop or --mute with no display get
+# the demo's own line about the display. --help and --version only print.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 
-# The demo's arguments, with --capture's folder made absolute, since the
-# demo itself runs from the repository root.
-args=()
-capturing=false
-expectFolder=false
-for arg in "$@"; do
-  if [[ $expectFolder == true ]]; then
-    [[ -n $arg && $arg != /* ]] && arg=$PWD/$arg
-    expectFolder=false
-  elif [[ $arg == --c* && --capture == "${arg%%=*}"* ]]; then
-    # --capture DIR, --capture=DIR, or a shortening such as --cap DIR
-    capturing=true
-    if [[ $arg == *=* ]]; then
-      folder=${arg#*=}
-      [[ -n $folder && $folder != /* ]] && folder=$PWD/$folder
-      arg=${arg%%=*}=$folder
-    else
-      expectFolder=true
+# The demo's long options and what each is for: play (a window and sound),
+# capture, both, or info (prints and exits). Those marked = take a value.
+options=(windowed:play fit:play loop:play mute:play capture=:capture fps=:capture to=:capture
+         frames:capture from=:both stats:both version:info help:info)
+
+# option_of NAME: the entry NAME stands for, as getopt_long reads it (the
+# whole name, or the start of exactly one); nothing when none or several.
+option_of() {
+  local name=$1 entry found=
+  for entry in "${options[@]}"; do
+    local full=${entry%%:*}
+    full=${full%=}
+    [[ $full == "$name" ]] && { echo "$entry"; return; }
+    if [[ $full == "$name"* ]]; then
+      [[ -n $found ]] && return # ambiguous: the demo says so
+      found=$entry
     fi
+  done
+  echo "$found"
+}
+
+# The demo's arguments, with --capture's folder made absolute, since the
+# demo itself runs from the repository root; and what they ask for.
+args=()
+capturing=false playing=false info=false
+# Something the demo itself must judge (an unknown option, a stray word).
+unknown=false
+expectValue=
+for arg in "$@"; do
+  if [[ -n $expectValue ]]; then
+    [[ $expectValue == capture && -n $arg && $arg != /* ]] && arg=$PWD/$arg
+    expectValue=
+    args+=("$arg")
+    continue
+  fi
+  if [[ $arg == -h ]]; then
+    info=true
+  elif [[ $arg == --?* ]]; then
+    name=${arg#--}
+    name=${name%%=*}
+    entry=$(option_of "$name")
+    full=${entry%%:*}
+    case ${entry##*:} in
+      play) playing=true ;;
+      capture) [[ $full == capture= ]] && capturing=true ;;
+      info) info=true ;;
+      both) ;;
+      *) unknown=true ;;
+    esac
+    if [[ $full == *= ]]; then
+      if [[ $arg == *=* ]]; then
+        if [[ $full == capture= ]]; then
+          folder=${arg#*=}
+          [[ -n $folder && $folder != /* ]] && folder=$PWD/$folder
+          arg=${arg%%=*}=$folder
+        fi
+      else
+        expectValue=${full%=}
+      fi
+    fi
+  else
+    unknown=true
   fi
   args+=("$arg")
 done
 
+# Only with no display, nothing to print, no capture asked for and nothing
+# that means playing: then the demo is recorded instead.
 headless=false
-if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} && $capturing == false && " $* " != *" --help "* ]]; then
+if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} && $capturing == false && $playing == false &&
+      $info == false && $unknown == false ]]; then
   headless=true
 fi
 
@@ -45,7 +94,7 @@ if [[ $headless == false ]]; then
 fi
 
 # Nothing to play on: record the whole demo instead, beside the repository.
-out=$(cd .. && pwd)/palovire-capture
+out=${PALOVIRE_CAPTURE_DIR:-$(cd .. && pwd)/palovire-capture}
 echo "palovire: no display here (DISPLAY is not set), so the demo is captured to $out" >&2
 status=0
 build/palovire --capture "$out" "${args[@]}" || status=$?

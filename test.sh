@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test. Each long step says
+# what it does and where its log is; on a new machine with 2 cores the whole
+# run takes about a quarter of an hour, the Windows build the most of it.
 set -euo pipefail
 cd "$(dirname "$0")"
+source scripts/steps.sh
 scripts/deps.sh test
 scripts/build.sh build
 # The Windows zip and test programs that the Wine tests run; made again only
 # when missing or out of date.
-scripts/build-windows.sh --quiet
+long_step "Building the Windows zip and its tests in build-windows/ (minutes the first time)" \
+  build-windows/build.log scripts/build-windows.sh --quiet
+echo "Running the tests in build/ (each failure's output is shown; full log: build/Testing/Temporary/LastTest.log)" >&2
 cd build && ctest --output-on-failure -j2 "$@"

@@ -40,6 +40,8 @@ add_custom_command(OUTPUT ${manPage}
   DEPENDS ${PROJECT_BINARY_DIR}/man/palovire.6
   VERBATIM)
 add_custom_target(palovire_man ALL DEPENDS ${manPage})
+# Made with the program, so that any build that made the program installs.
+add_dependencies(palovire palovire_man)
 install(FILES ${manPage} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # A desktop menu entry, with the logo as its picture.

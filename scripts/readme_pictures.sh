@@ -13,12 +13,17 @@ scripts/build.sh "$build" palovire
 out=$(mktemp -d /tmp/palovire-pictures.XXXXXX)
 trap 'rm -rf "$out"' EXIT
 
-# 4 frames a second: frame i is time i / 4.
-env -u DISPLAY PATH=/nonexistent "$build/palovire" --capture "$out" --fps 4 --to 49 2>/dev/null
+# At 60 frames a second, the rate a live run draws at on a 60 Hz screen: the
+# logo's beat and the twisting torus move on once a pass, so their pictures
+# at a moment depend on the rate. One frame each, at that moment.
 mkdir -p docs
-for shot in logo:12 wave:48 twirl:110 greetings:144 credits:192; do
+for shot in logo:3 wave:12 twirl:27.5 greetings:36 credits:48; do
   name=${shot%%:*}
-  frame=$(printf '%s/frame%06d.png' "$out" "${shot#*:}")
-  convert "$frame" -resize 400x300 -strip -define png:compression-level=9 "docs/$name.png"
+  at=${shot#*:}
+  frame=$(awk -v t="$at" 'BEGIN { printf "%d", t * 60 + 0.5 }')
+  env -u DISPLAY PATH=/nonexistent "$build/palovire" --capture "$out/$name" --fps 60 \
+    --from "$at" --to "$(awk -v t="$at" 'BEGIN { print t + 0.01 }')" 2>/dev/null
+  convert "$(printf '%s/%s/frame%06d.png' "$out" "$name" "$frame")" -resize 400x300 -strip \
+    -define png:compression-level=9 "docs/$name.png"
 done
 ls -l docs/*.png

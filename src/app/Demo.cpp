@@ -8,6 +8,7 @@
 #include "gl/GLWindow.h"
 #include "live/LiveControls.h"
 #include "live/LiveRun.h"
+#include "platform/DataPath.h"
 #include "platform/MemoryReuse.h"
 #include "platform/Termination.h"
 #include "run/FrameStats.h"
@@ -18,6 +19,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -61,6 +63,11 @@ std::unique_ptr<GLCheck> startGLCheck(platform::Display& display, GLWindow& wind
 int runDemo(platform::Display& display, platform::Counter& counter, const Options& options,
             std::int64_t startCount) {
     const bool capture = options.captureDir != nullptr;
+    // Said before the boxes of each missing file, which do not say where
+    // the program looked.
+    const std::string missingData = platform::missingDataLine(platform::dataFolderCandidates());
+    if (!missingData.empty())
+        std::fprintf(stderr, "%s\n", missingData.c_str());
     if (capture && !prepareCapture(options))
         return 1;
     const double startedAt =

@@ -30,6 +30,11 @@ namespace {
 const char* const program = "palovire: ";
 const char* const audioName = "audio.wav";
 const char* const videoName = "demo.mp4";
+// The video while ffmpeg writes it: a complete demo.mp4 from an earlier
+// capture stays until this one is complete too.
+const char* const partialVideoName = "demo.partial.mp4";
+// What an interrupted capture's video is kept as: playable, but not the demo.
+const char* const interruptedVideoName = "demo.interrupted.mp4";
 const char* const logName = "ffmpeg.log";
 constexpr int sampleRate = 44100;
 constexpr int channels = 2;
@@ -84,9 +89,9 @@ struct Outputs {
 // not be started.
 bool openOutputs(const Options& options, int width, int height, Outputs& outputs) {
     if (platform::findOnPath("ffmpeg")) {
-        outputs.video =
-            std::make_unique<VideoPipe>(inFolder(options, audioName), inFolder(options, videoName),
-                                        inFolder(options, logName), width, height, options.fps);
+        outputs.video = std::make_unique<VideoPipe>(
+            inFolder(options, audioName), inFolder(options, partialVideoName),
+            inFolder(options, logName), width, height, options.fps);
         if (!outputs.video->started()) {
             std::fprintf(stderr, "%scannot start ffmpeg\n", program);
             return false;
@@ -137,7 +142,8 @@ Rendered renderFrames(MainLoop& loop, const Options& options, FrameRange range, 
             if (stats) {
                 const double now = seconds(counter);
                 if (frame == range.first)
-                    stats->setFirstFrameSeconds(now - startedAt);
+                    stats->setFirstFrameSeconds(now - startedAt -
+                                                platform::secondsInMessageBoxes());
                 stats->record(loop.cursor.slot, now - passStart);
             }
             writer.submit(frame);
@@ -149,19 +155,35 @@ Rendered renderFrames(MainLoop& loop, const Options& options, FrameRange range, 
     return rendered;
 }
 
-// ffmpeg's end: 0 when the video is complete. Its log stays only when
-// something went wrong, to say what.
+// ffmpeg's end: true when it finished its file. Its log stays only when
+// something went wrong, to say what; so does no half-made file.
 bool closeVideo(const Options& options, VideoPipe& video) {
-    const std::string path = inFolder(options, videoName);
+    const std::string partial = inFolder(options, partialVideoName);
     const std::string log = inFolder(options, logName);
     const int code = video.finish();
     if (code == 0) {
         std::remove(log.c_str());
         return true;
     }
-    std::fprintf(stderr, "%sffmpeg could not make %s (exit %d); see %s\n", program, path.c_str(),
-                 code, log.c_str());
+    std::remove(partial.c_str());
+    std::fprintf(stderr, "%sffmpeg could not make %s (exit %d); see %s\n", program,
+                 inFolder(options, videoName).c_str(), code, log.c_str());
     return false;
+}
+
+// Gives the finished video its name: demo.mp4 when every frame is in it,
+// else the name that says it is not the whole capture. Empty when the
+// rename failed (said on standard error).
+std::string nameVideo(const Options& options, bool complete) {
+    const std::string partial = inFolder(options, partialVideoName);
+    const std::string path = inFolder(options, complete ? videoName : interruptedVideoName);
+    std::error_code error;
+    std::filesystem::rename(partial, path, error);
+    if (!error)
+        return path;
+    std::fprintf(stderr, "%scannot rename %s to %s: %s\n", program, partial.c_str(), path.c_str(),
+                 error.message().c_str());
+    return std::string();
 }
 
 } // namespace
@@ -205,6 +227,12 @@ int runCapture(MainLoop& loop, const Options& options, int width, int height,
     // properly, also after an interruption: what was made stays playable.
     const bool written = writer.finish();
     const bool videoMade = !outputs.video || closeVideo(options, *outputs.video);
+    std::string video;
+    if (outputs.video && videoMade) {
+        video = nameVideo(options, written && !rendered.interrupted);
+        if (video.empty())
+            return 1;
+    }
     if (!written)
         std::fprintf(stderr, "%s%s\n", program, writer.failure().c_str());
     if (!written || !videoMade)
@@ -219,9 +247,14 @@ int runCapture(MainLoop& loop, const Options& options, int width, int height,
     if (outputs.video && !options.frames)
         std::remove(inFolder(options, audioName).c_str()); // in the video now
     if (outputs.video)
-        std::fprintf(stderr, "capture: the video is %s\n", inFolder(options, videoName).c_str());
+        std::fprintf(stderr, "capture: the video is %s\n", video.c_str());
     if (rendered.interrupted) {
-        std::fprintf(stderr, "%sthe capture was interrupted; what was rendered is kept\n", program);
+        if (outputs.video)
+            std::fprintf(stderr, "%sthe capture was interrupted; what was rendered is in %s\n",
+                         program, video.c_str());
+        else
+            std::fprintf(stderr, "%sthe capture was interrupted; what was rendered is kept\n",
+                         program);
         return 1;
     }
     return 0;

@@ -5,8 +5,8 @@
 // the same frames of a whole capture.
 #pragma once
 
-#include "run/Options.h"
 #include "platform/Counter.h"
+#include "run/Options.h"
 
 class FrameStats;
 class MainLoop;
@@ -18,11 +18,13 @@ class MainLoop;
 bool prepareCapture(const Options& options);
 
 // Runs the passes from time 0 and writes the frames of the options' range.
-// With ffmpeg on the PATH they stream into demo.mp4 with the sound of the
-// same range, and the folder ends with demo.mp4 alone (plus the PNG frames
-// and audio.wav with --frames; ffmpeg.log when ffmpeg failed). Without
-// ffmpeg: the PNG frames and audio.wav. A quit request (Ctrl-C, SIGTERM)
-// ends the passes; what was rendered is kept, demo.mp4 finished properly.
+// With ffmpeg on the PATH they stream into a video with the sound of the
+// same range, named demo.mp4 once complete, and the folder ends with
+// demo.mp4 alone (plus the PNG frames and audio.wav with --frames;
+// ffmpeg.log when ffmpeg failed). Without ffmpeg: the PNG frames and
+// audio.wav. A quit request (Ctrl-C, SIGTERM) ends the passes; what was
+// rendered is kept, the video finished properly as demo.interrupted.mp4, and
+// a demo.mp4 of an earlier capture stays as it was.
 // Progress goes to standard error. stats (may be null) gets each written
 // frame's rendering time, and the time from startedAt (counter seconds) to
 // the first frame read back. Returns the exit code: 0 when everything was

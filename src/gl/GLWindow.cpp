@@ -17,19 +17,32 @@ constexpr int quitKey = platform::KeyEscape;
 
 // What the user is told when a step of opening the display fails: the box's
 // text and caption, and whether it is shown over the window (which exists
-// from the pixel format on). A null text: no box.
+// from the pixel format on), then a line on standard error saying what else
+// to try. A null text: no box; a null hint: no line.
 struct FailureBox {
     OpenFailure failure;
     const char* text;
     const char* caption;
     bool overWindow;
+    const char* hint = nullptr;
 };
+
+// Most screens today have no 800 x 600 mode, and the box alone does not say
+// what works instead.
+const char* const modeSwitchHint =
+    "palovire: the display cannot switch to 800 x 600; --fit (full screen at the display's "
+    "own size) or --windowed play without switching";
+// Said where no window, not even the hidden one a capture draws in, can be
+// had: under Wine, the usual cause is that no X display is set.
+const char* const noWindowHint =
+    "palovire: no window could be made to draw in (under Wine, an X display is needed, "
+    "also for --capture)";
 
 const FailureBox failureBoxes[] = {
     {OpenFailure::Start, "Unable to register window class", caption, false},
     {OpenFailure::DisplaySettings, "Unable to get displaysettings", "Error", false},
-    {OpenFailure::ModeSwitch, "Unable to switch to fullscreen", caption, false},
-    {OpenFailure::Window, nullptr, nullptr, false},
+    {OpenFailure::ModeSwitch, "Unable to switch to fullscreen", caption, false, modeSwitchHint},
+    {OpenFailure::Window, nullptr, nullptr, false, noWindowHint},
     {OpenFailure::PixelFormatChoice, "Unable to find a suitable pixelformat", caption, true},
     {OpenFailure::PixelFormatSet, "Unable to set pixel format", caption, true},
     {OpenFailure::Context, "Unable to create HRC", caption, true},
@@ -56,10 +69,15 @@ bool GLWindow::construct(const char* title, int bits, bool fullscreen) {
                                               styleOf(fullscreen, fitDesktop)};
     const OpenFailure failure = display.open(request);
     if (failure != OpenFailure::None) {
-        for (const FailureBox& box : failureBoxes)
-            if (box.failure == failure && box.text)
+        for (const FailureBox& box : failureBoxes) {
+            if (box.failure != failure)
+                continue;
+            if (box.text)
                 platform::showMessageBox(box.overWindow ? display.window() : nullptr, box.text,
                                          box.caption, platform::MessageIcon::Exclamation);
+            if (box.hint)
+                std::fprintf(stderr, "%s\n", box.hint);
+        }
         return false;
     }
     ownPbufferContext = display.offscreenHasOwnContext();

@@ -3,6 +3,7 @@
 #include "audio/Music.h"
 #include "gl/GLWindow.h"
 #include "live/LiveControls.h"
+#include "platform/MessageBox.h"
 #include "run/FrameStats.h"
 #include "run/MainLoop.h"
 #include "run/Timer.h"
@@ -54,7 +55,9 @@ void LiveRun::run() {
 
 void LiveRun::timeFirstPicture() {
     if (stats && drawn && !pictureTimed) {
-        stats->setFirstFrameSeconds(counterSeconds(controls.timer) - startedAt);
+        // Less the time boxes were up: that is the person's, not the program's.
+        stats->setFirstFrameSeconds(counterSeconds(controls.timer) - startedAt -
+                                    platform::secondsInMessageBoxes());
         pictureTimed = true;
     }
 }

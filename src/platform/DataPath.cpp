@@ -71,6 +71,24 @@ DataFolder findDataFolder(const std::vector<DataFolder>& candidates) {
     return {workingData, true};
 }
 
+std::string missingDataLine(const std::vector<DataFolder>& candidates) {
+    for (const DataFolder& candidate : candidates)
+        if (holdsMarker(candidate.path))
+            return std::string();
+    std::string line =
+        std::string("palovire: no Data folder with the soundtrack (") + marker + ") in";
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        std::error_code ignored;
+        std::filesystem::path shown = std::filesystem::absolute(candidates[i].path, ignored);
+        line += i == 0 ? " " : ", ";
+        line += (shown.empty() ? std::filesystem::path(candidates[i].path) : shown)
+                    .lexically_normal()
+                    .string();
+    }
+    return line + "; run the demo from the folder that holds Data/, through ./run.sh, or "
+                  "installed (cmake --install)";
+}
+
 std::string inDataFolder(const char* name, const std::string& folder) {
     const char* rest = afterDataPrefix(name);
     if (!rest)

@@ -40,6 +40,10 @@ std::vector<DataFolder> dataFolderCandidates();
 // folder, writable, when none does.
 DataFolder findDataFolder(const std::vector<DataFolder>& candidates);
 
+// Empty when one of candidates holds happyhc.mp3. Otherwise one line for
+// standard error: every folder looked in, and how the demo finds its Data.
+std::string missingDataLine(const std::vector<DataFolder>& candidates);
+
 // name in folder: "Data\x" (or "Data/x") becomes folder/x in native form.
 // Any other name is only made native.
 std::string inDataFolder(const char* name, const std::string& folder);

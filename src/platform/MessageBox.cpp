@@ -5,6 +5,9 @@
 #include "platform/NativeMessageBox.h"
 #include "platform/Termination.h"
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 
 namespace platform {
@@ -20,10 +23,24 @@ class StandardErrorSink : public MessageBoxSink {
 
 StandardErrorSink standardErrorSink;
 MessageBoxSink* currentSink = nullptr;
+std::atomic<std::int64_t> nanosecondsInBoxes{0};
+
+// Adds the time from its making to its end to nanosecondsInBoxes.
+class TimeInBox {
+  public:
+    ~TimeInBox() {
+        const auto took = std::chrono::steady_clock::now() - start;
+        nanosecondsInBoxes += std::chrono::duration_cast<std::chrono::nanoseconds>(took).count();
+    }
+
+  private:
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
 
 } // namespace
 
 void showMessageBox(WindowHandle owner, const char* text, const char* caption, MessageIcon icon) {
+    TimeInBox timed;
     if (currentSink) {
         currentSink->show(owner, text, caption, icon);
         return;
@@ -39,6 +56,10 @@ void showMessageBox(WindowHandle owner, const char* text, const char* caption, M
     standardErrorSink.show(owner, text, caption, icon);
     if (!ending && !terminationRequested() && reason)
         std::fprintf(stderr, "palovire: (no message box could be shown: %s)\n", reason);
+}
+
+double secondsInMessageBoxes() {
+    return static_cast<double>(nanosecondsInBoxes.load()) * 1e-9;
 }
 
 void setMessageBoxSink(MessageBoxSink* sink) {

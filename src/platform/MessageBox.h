@@ -25,6 +25,10 @@ class MessageBoxSink {
 // Shows a box and waits until it is dismissed. owner may be null.
 void showMessageBox(WindowHandle owner, const char* text, const char* caption, MessageIcon icon);
 
+// How long every showMessageBox call so far took, in seconds: the time boxes
+// were up waiting for a person, which start-up timings leave out.
+double secondsInMessageBoxes();
+
 // Routes every later box to sink; null restores the modal boxes. The sink is
 // not owned and must outlive its use.
 void setMessageBoxSink(MessageBoxSink* sink);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <getopt.h>
+#include <iterator>
+#include <string>
 
 #if __has_include("PalovireVersion.h") // written by the build
 #include "PalovireVersion.h"
@@ -40,7 +42,8 @@ const char* const usage =
     "                  frames render (ffmpeg.log stays only when ffmpeg failed); without\n"
     "                  ffmpeg on the PATH, the frames DIR/frame%06d.png (frame i shows\n"
     "                  time i / N) and DIR/audio.wav. Ctrl-C stops it early and keeps\n"
-    "                  what was rendered, demo.mp4 included\n"
+    "                  what was rendered as DIR/demo.interrupted.mp4; an earlier\n"
+    "                  DIR/demo.mp4 stays\n"
     "  --fps N         frames per second of the capture, 1 to 1000 (default 60)\n"
     "  --to SECONDS    end of the capture, not included (default the end, 54.5)\n"
     "  --frames        with the video, also the PNG frames and audio.wav\n"
@@ -125,21 +128,92 @@ const char* optionName(int id) {
     return "?";
 }
 
-// What the options ask for, checked together once all are read.
-struct Given {
-    bool captureOnly = false; // --fps, --to or --frames
-    bool liveOnly = false;    // --fit or --loop
+// Which kind of run an option belongs to. An option of one kind given with
+// the other is refused, naming what was given, rather than left unused.
+enum class Use {
+    Playing,   // a window and a sound device
+    Capturing, // an offline render into a folder
+    Both,
 };
+
+struct OptionUse {
+    int id;
+    Use use;
+};
+
+// clang-format off
+const OptionUse optionUses[] = {
+    {OptWindowed, Use::Playing},
+    {OptFit, Use::Playing},
+    {OptLoop, Use::Playing},
+    {OptMute, Use::Playing},
+    {OptCapture, Use::Capturing},
+    {OptFps, Use::Capturing},
+    {OptTo, Use::Capturing},
+    {OptFrames, Use::Capturing},
+    {OptFrom, Use::Both},
+    {OptStats, Use::Both},
+    {OptVersion, Use::Both},
+    {OptHelp, Use::Both},
+};
+// clang-format on
+
+// An option missing from the table goes with either kind of run.
+Use useOf(int id) {
+    for (const OptionUse& entry : optionUses)
+        if (entry.id == id)
+            return entry.use;
+    return Use::Both;
+}
+
+constexpr int optionCount = static_cast<int>(std::size(longOptions));
+
+// The options given, in the order first given, each once.
+struct Given {
+    int ids[optionCount] = {};
+    int count = 0;
+
+    void add(int id) {
+        for (int i = 0; i < count; ++i)
+            if (ids[i] == id)
+                return;
+        if (count < optionCount)
+            ids[count++] = id;
+    }
+};
+
+// "--a", "--a and --b", "--a, --b and --c": the given options of that use;
+// the number of them in count.
+std::string namesOf(const Given& given, Use use, int& count) {
+    std::string names;
+    count = 0;
+    int total = 0;
+    for (int i = 0; i < given.count; ++i)
+        if (given.ids[i] != OptCapture && useOf(given.ids[i]) == use)
+            ++total;
+    for (int i = 0; i < given.count; ++i) {
+        if (given.ids[i] == OptCapture || useOf(given.ids[i]) != use)
+            continue;
+        if (count > 0)
+            names += count + 1 == total ? " and " : ", ";
+        names += std::string("--") + optionName(given.ids[i]);
+        ++count;
+    }
+    return names;
+}
 
 ParseResult checkCombination(const Options& options, const Given& given, double end,
                              std::FILE* err) {
     const bool capture = options.captureDir != nullptr;
-    if (given.captureOnly && !capture) {
-        std::fprintf(err, "%s--fps, --to and --frames go with --capture\n", program);
-        return usageError(err);
-    }
-    if (given.liveOnly && capture) {
-        std::fprintf(err, "%s--fit and --loop are for playing, not for --capture\n", program);
+    int count = 0;
+    const std::string mismatched = namesOf(given, capture ? Use::Playing : Use::Capturing, count);
+    if (count > 0) {
+        if (capture)
+            std::fprintf(err, "%s%s %s for playing, not for --capture\n", program,
+                         mismatched.c_str(), count == 1 ? "is" : "are");
+        else
+            std::fprintf(err, "%s%s %s with --capture\n", program, mismatched.c_str(),
+                         count == 1 ? "goes" : "go");
         return usageError(err);
     }
     if (options.fit && !options.fullscreen) {
@@ -191,17 +265,17 @@ ParseResult parseOptions(int argc, char** argv, Options& options, std::FILE* out
     int id;
     while ((id = getopt_long(argc, argv, ":h", longOptions, nullptr)) != -1) {
         const char* value = optarg;
+        if (id >= OptWindowed) // one of ours, not an error
+            given.add(id);
         switch (id) {
         case OptWindowed:
             options.fullscreen = false;
             break;
         case OptFit:
             options.fit = true;
-            given.liveOnly = true;
             break;
         case OptLoop:
             options.loop = true;
-            given.liveOnly = true;
             break;
         case OptMute:
             options.mute = true;
@@ -214,7 +288,6 @@ ParseResult parseOptions(int argc, char** argv, Options& options, std::FILE* out
             break;
         case OptFrames:
             options.frames = true;
-            given.captureOnly = true;
             break;
         case 'h':
         case OptHelp:
@@ -236,7 +309,6 @@ ParseResult parseOptions(int argc, char** argv, Options& options, std::FILE* out
                              maxCaptureFps, value);
                 return usageError(err);
             }
-            given.captureOnly = true;
             break;
         case OptFrom:
         case OptTo:
@@ -245,8 +317,6 @@ ParseResult parseOptions(int argc, char** argv, Options& options, std::FILE* out
                              optionName(id), value);
                 return usageError(err);
             }
-            if (id == OptTo)
-                given.captureOnly = true;
             break;
         case ':': // a known option without its value
             if (optopt == OptCapture)

@@ -63,12 +63,16 @@ for option in $options; do
   grep -qF -- "\\-\\-${option#--}" "$page" || fail "the manual page does not explain $option"
 done
 
-# 5. The desktop entry is valid and starts the installed program full screen.
+# 5. The desktop entry is valid; it starts the installed program full screen
+#    at the display's own size, with a window and the 800 x 600 switch as
+#    its other actions.
 desktop=$prefix/share/applications/palovire.desktop
 if command -v desktop-file-validate >/dev/null; then
   problems=$(desktop-file-validate "$desktop" 2>&1) || fail "the desktop entry is not valid: $problems"
 fi
-grep -qx 'Exec=palovire' "$desktop" || fail "the desktop entry does not start plain palovire"
+grep -qx 'Exec=palovire --fit' "$desktop" || fail "the desktop entry does not start palovire --fit"
+[[ $(grep -x 'Exec=palovire.*' "$desktop" | sort | tr '\n' ' ') == "Exec=palovire Exec=palovire --fit Exec=palovire --windowed " ]] ||
+  fail "the desktop entry's actions are not --fit, --windowed and the switch: $(grep Exec= "$desktop")"
 grep -qx 'Icon=palovire' "$desktop" || fail "the desktop entry's icon is not palovire"
 
 note "install: the files a user needs, plays from anywhere, writes nothing into its data"

@@ -109,10 +109,19 @@ TEST(DataPath, TheFirstFolderThatHoldsTheSoundtrackIsTheDataFolder) {
             {make(place + "/share", c.installed), false},
         };
         platform::DataFolder found = platform::findDataFolder(candidates);
+        const std::string missing = platform::missingDataLine(candidates);
         if (c.expected < 0) {
             EXPECT_EQ(found.path, "Data") << place;
             EXPECT_TRUE(found.writable) << place;
+            // Where it looked, in order, and what to do.
+            EXPECT_EQ(missing, "palovire: no Data folder with the soundtrack (happyhc.mp3) in " +
+                                   candidates[0].path + ", " + candidates[1].path + ", " +
+                                   candidates[2].path +
+                                   "; run the demo from the folder that holds Data/, through "
+                                   "./run.sh, or installed (cmake --install)")
+                << place;
         } else {
+            EXPECT_EQ(missing, "") << place;
             EXPECT_EQ(found.path, candidates[c.expected].path) << place;
             EXPECT_EQ(found.writable, candidates[c.expected].writable) << place;
         }

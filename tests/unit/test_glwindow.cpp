@@ -82,14 +82,21 @@ TEST(GLWindow, EachFailedStepOfOpeningShowsItsBoxAndAllIsReleased) {
         OpenFailure failing;
         const char* text; // null: no box
         const char* caption;
-        bool owned;           // box owned by the window
-        std::size_t acquired; // of everything, before the step failed
+        bool owned;            // box owned by the window
+        std::size_t acquired;  // of everything, before the step failed
+        const char* hint = ""; // the line on standard error that says what else to try
     };
+    const char* modeSwitchHint =
+        "palovire: the display cannot switch to 800 x 600; --fit (full screen at the display's own "
+        "size) or --windowed play without switching\n";
+    const char* noWindowHint = "palovire: no window could be made to draw in (under Wine, an X "
+                               "display is needed, also for --capture)\n";
     const Case cases[] = {
         {OpenFailure::Start, "Unable to register window class", caption, false, 0},
         {OpenFailure::DisplaySettings, "Unable to get displaysettings", "Error", false, 1},
-        {OpenFailure::ModeSwitch, "Unable to switch to fullscreen", caption, false, 1},
-        {OpenFailure::Window, nullptr, nullptr, false, 2},
+        {OpenFailure::ModeSwitch, "Unable to switch to fullscreen", caption, false, 1,
+         modeSwitchHint},
+        {OpenFailure::Window, nullptr, nullptr, false, 2, noWindowHint},
         {OpenFailure::PixelFormatChoice, "Unable to find a suitable pixelformat", caption, true, 3},
         {OpenFailure::PixelFormatSet, "Unable to set pixel format", caption, true, 3},
         {OpenFailure::Context, "Unable to create HRC", caption, true, 3},
@@ -101,8 +108,11 @@ TEST(GLWindow, EachFailedStepOfOpeningShowsItsBoxAndAllIsReleased) {
         display.failingStep = c.failing;
         RecordingMessageBoxes boxes;
         {
+            testing::internal::CaptureStderr();
             GLWindow window(display, 800, 600, 32, true, "Palovire Demo");
+            const std::string said = testing::internal::GetCapturedStderr();
             EXPECT_FALSE(window.ready);
+            EXPECT_EQ(said, c.hint);
             // Nothing after the failed step: no entry point, no second target.
             EXPECT_EQ(display.calls, Calls{"open"});
             if (c.text) {

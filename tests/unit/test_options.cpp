@@ -140,11 +140,6 @@ TEST(Options, BadCaptureOptionsAreUsageErrors) {
         {{"--capture", "d", "--from", "-1"}, "0 <= --from < --to <= 54.5"},
         {{"--capture", "d", "--to", "54.6"}, "0 <= --from < --to <= 54.5"},
         {{"--capture", "d", "--from", "1.001", "--to", "1.01"}, "no frame at 60 fps"},
-        {{"--fps", "30"}, "go with --capture"},
-        {{"--to", "3", "--windowed"}, "go with --capture"},
-        {{"--frames"}, "go with --capture"},
-        {{"--capture", "d", "--loop"}, "are for playing"},
-        {{"--capture", "d", "--fit"}, "are for playing"},
         {{"--fit", "--windowed"}, "do not go together"},
         {{"--from", "54.5"}, "--from needs 0 <= SECONDS < 54.5"},
         {{"--from", "-0.5"}, "--from needs 0 <= SECONDS < 54.5"},
@@ -162,6 +157,57 @@ TEST(Options, BadCaptureOptionsAreUsageErrors) {
         EXPECT_NE(parsed.err.find(c.message), std::string::npos) << parsed.err;
         EXPECT_NE(parsed.err.find("Usage:"), std::string::npos);
         EXPECT_TRUE(parsed.out.empty());
+    }
+}
+
+// An option of playing given with --capture, or one of capturing without it:
+// one message naming exactly the options given, in the order given.
+TEST(Options, OptionsOfTheOtherKindOfRunAreNamed) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--fps", "30"}, "palovire: --fps goes with --capture\n"},
+        {{"--to", "3", "--windowed"}, "palovire: --to goes with --capture\n"},
+        {{"--frames"}, "palovire: --frames goes with --capture\n"},
+        {{"--frames", "--fps", "30", "--to", "3", "--frames"},
+         "palovire: --frames, --fps and --to go with --capture\n"},
+        {{"--loop", "--from", "3", "--to", "4"}, "palovire: --to goes with --capture\n"},
+        {{"--capture", "d", "--loop"}, "palovire: --loop is for playing, not for --capture\n"},
+        {{"--capture", "d", "--fit"}, "palovire: --fit is for playing, not for --capture\n"},
+        {{"--windowed", "--capture", "d"},
+         "palovire: --windowed is for playing, not for --capture\n"},
+        {{"--capture", "d", "--mute"}, "palovire: --mute is for playing, not for --capture\n"},
+        {{"--capture", "d", "--mute", "--fps", "30", "--loop", "--stats"},
+         "palovire: --mute and --loop are for playing, not for --capture\n"},
+        {{"--win", "--capture=d", "--fi", "--lo"},
+         "palovire: --windowed, --fit and --loop are for playing, not for --capture\n"},
+    };
+    for (const Case& c : cases) {
+        Parsed parsed = parse(c.args);
+        std::string line;
+        for (const std::string& arg : c.args)
+            line += arg + " ";
+        SCOPED_TRACE(line);
+        EXPECT_EQ(parsed.result, ParseResult::ExitUsage);
+        EXPECT_EQ(parsed.err.substr(0, parsed.err.find("Usage:")), c.message);
+        EXPECT_TRUE(parsed.out.empty());
+    }
+}
+
+// Options of both kinds of run go with either.
+TEST(Options, OptionsOfBothKindsGoWithEither) {
+    for (const char* capture : {"", "d"}) {
+        std::vector<std::string> args = {"--from", "2", "--stats"};
+        if (*capture) {
+            args.push_back("--capture");
+            args.push_back(capture);
+        }
+        Parsed parsed = parse(args);
+        SCOPED_TRACE(capture);
+        EXPECT_EQ(parsed.result, ParseResult::Run) << parsed.err;
+        EXPECT_TRUE(parsed.options.stats);
+        EXPECT_EQ(parsed.options.from, 2.0);
     }
 }
 
