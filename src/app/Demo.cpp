@@ -80,7 +80,13 @@ int runDemo(platform::Display& display, platform::Counter& counter, const Option
     // the heap for them before the music starts.
     auto uploadPages = std::make_unique<platform::TouchedHeap>(uploadBytes);
     GLWindow window(display, width, height, 32, options.fullscreen && !capture, "Palovire Demo",
-                    options.fit && !capture, capture);
+                    options.fit && !capture, capture, options.frameWidth, options.frameHeight);
+    if (window.frameTooLarge) {
+        std::fprintf(stderr, "palovire: --size %dx%d is larger than this OpenGL draws (%d x %d)\n",
+                     options.frameWidth, options.frameHeight, window.maxFrameWidth,
+                     window.maxFrameHeight);
+        return 2;
+    }
     if (!window.ready)
         return 1;
     std::unique_ptr<GLCheck> glCheck;
@@ -130,7 +136,8 @@ int runDemo(platform::Display& display, platform::Counter& counter, const Option
 
     int result = 0;
     if (capture) {
-        result = runCapture(loop, options, width, height, counter, stats.get(), startedAt);
+        result = runCapture(loop, options, window.frameWidth, window.frameHeight, counter,
+                            stats.get(), startedAt);
     } else if (!window.escapePressed()) {
         LiveControls controls(loop, timer, options.loop);
         LiveRun(window, loop, controls, stats.get(), startedAt).run();

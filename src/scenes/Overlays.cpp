@@ -55,7 +55,11 @@ void drawLetterbox(Texture& top, Texture& bottom) {
 
 void drawInset(GLWindow& window) {
     glColor3f(1, 1, 1);
-    // The frame first: where it falls on the picture's edge, it stays.
+    // The frame first: where it falls on the picture's edge, it stays. Its
+    // width grows with the picture's rows.
+    const bool wide = window.lineWidth != 1.0f;
+    if (wide)
+        glLineWidth(window.lineWidth);
     glBegin(GL_LINE_STRIP);
     glVertex2f(insetLeft, insetTop);
     glVertex2f(insetLeft, insetBottom);
@@ -63,6 +67,8 @@ void drawInset(GLWindow& window) {
     glVertex2f(insetRight, insetTop);
     glVertex2f(insetLeft, insetTop);
     glEnd();
+    if (wide)
+        glLineWidth(1.0f);
     window.bindPbufferTexture();
     // The p-buffer's bottom row is t = 0: the picture comes out upright.
     texturedQuad(insetLeft, insetBottom, insetRight, insetTop, 1, 0);
