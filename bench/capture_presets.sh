@@ -3,7 +3,8 @@
 # preset and CRF, and prints the encoding's wall and CPU time, the file's
 # size and its PSNR against the frames: ffmpeg's psnr filter, its "average"
 # (from the mean squared error of Y, U and V over every frame) and its "min"
-# (the worst frame).
+# (the worst frame). Then the lossless candidates (x264's RGB encoder at CRF
+# 0, FFV1), each with whether it decodes to exactly the frames.
 # Usage: bench/capture_presets.sh FRAMES_DIR [FPS] [PRESETS] [CRFS]
 #   FRAMES_DIR: frame%06d.png from frame 0, e.g. from
 #     env PATH=/usr/bin/false-only build/palovire --capture DIR   (no ffmpeg: PNGs)
@@ -42,4 +43,26 @@ for preset in $presets; do
       "$(awk -v u="$user" -v s="$system" 'BEGIN { print u + s }')" \
       "$(awk -v b="$(stat -c %s "$video")" 'BEGIN { print b / 1e6 }')" "$avg" "$min"
   done
+done
+
+# Lossless: the same frames, decoded again and compared frame by frame.
+printf '\n%-32s %8s %8s %8s %s\n' lossless wall_s cpu_s MB exact
+want=$work/want.md5
+ffmpeg -hide_banner -nostdin -v error -f rawvideo -pix_fmt rgb24 -s "$size" -framerate "$fps" \
+  -i "$raw" -f framemd5 - | grep -v '^#' | awk -F, '{ print $NF }' >"$want"
+for codec in "libx264rgb -preset ultrafast -crf 0 -pix_fmt rgb24" \
+  "libx264rgb -preset superfast -crf 0 -pix_fmt rgb24" "ffv1 -level 3 -pix_fmt bgr0"; do
+  video=$work/lossless.mkv
+  times=$work/time
+  # shellcheck disable=SC2086 # the codec's words are separate options
+  /usr/bin/time -f '%e %U %S' -o "$times" ffmpeg -hide_banner -nostdin -v error -y \
+    -f rawvideo -pix_fmt rgb24 -s "$size" -framerate "$fps" -i "$raw" -c:v $codec "$video"
+  exact=no
+  cmp -s "$want" <(ffmpeg -hide_banner -nostdin -v error -i "$video" -pix_fmt rgb24 \
+    -f framemd5 - | grep -v '^#' | awk -F, '{ print $NF }') && exact=yes
+  read -r wall user system <"$times"
+  name=${codec%% -pix_fmt*}
+  printf '%-32s %8.1f %8.1f %8.1f %s\n' "${name/ -preset /:}" "$wall" \
+    "$(awk -v u="$user" -v s="$system" 'BEGIN { print u + s }')" \
+    "$(awk -v b="$(stat -c %s "$video")" 'BEGIN { print b / 1e6 }')" "$exact"
 done

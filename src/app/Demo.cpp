@@ -88,7 +88,15 @@ bool Demo::start() {
     // the heap for them before the music starts.
     uploadPages = std::make_unique<platform::TouchedHeap>(uploadBytes);
     window = std::make_unique<GLWindow>(display, width, height, 32, options.fullscreen && !capture,
-                                        "Palovire Demo", options.fit && !capture, capture);
+                                        "Palovire Demo", options.fit && !capture, capture,
+                                        options.frameWidth, options.frameHeight);
+    if (window->frameTooLarge) {
+        std::fprintf(stderr, "palovire: --size %dx%d is larger than this OpenGL draws (%d x %d)\n",
+                     options.frameWidth, options.frameHeight, window->maxFrameWidth,
+                     window->maxFrameHeight);
+        exitCode = 2;
+        return false;
+    }
     if (!window->ready)
         return false;
     exitCode = 0;
@@ -137,7 +145,8 @@ bool Demo::start() {
     preload.reset();
 
     if (capture) {
-        exitCode = runCapture(*loop, options, width, height, counter, stats.get(), startedAt);
+        exitCode = runCapture(*loop, options, window->frameWidth, window->frameHeight, counter,
+                              stats.get(), startedAt);
         return false;
     }
     if (window->escapePressed())

@@ -30,12 +30,21 @@ namespace {
 
 const char* const program = "palovire: ";
 const char* const audioName = "audio.wav";
-const char* const videoName = "demo.mp4";
-// The video while ffmpeg writes it: a complete demo.mp4 from an earlier
-// capture stays until this one is complete too.
-const char* const partialVideoName = "demo.partial.mp4";
-// What an interrupted capture's video is kept as: playable, but not the demo.
-const char* const interruptedVideoName = "demo.interrupted.mp4";
+// The video's names, MP4 or (lossless) Matroska.
+struct VideoNames {
+    const char* complete;
+    // While ffmpeg writes it: a complete video from an earlier capture
+    // stays until this one is complete too.
+    const char* partial;
+    // What an interrupted capture's video is kept as: playable, but not the demo.
+    const char* interrupted;
+};
+const VideoNames mp4Names = {"demo.mp4", "demo.partial.mp4", "demo.interrupted.mp4"};
+const VideoNames matroskaNames = {"demo.mkv", "demo.partial.mkv", "demo.interrupted.mkv"};
+
+const VideoNames& videoNames(const Options& options) {
+    return options.lossless ? matroskaNames : mp4Names;
+}
 const char* const logName = "ffmpeg.log";
 constexpr int sampleRate = 44100;
 constexpr int channels = 2;
@@ -91,8 +100,9 @@ struct Outputs {
 bool openOutputs(const Options& options, int width, int height, Outputs& outputs) {
     if (platform::findOnPath("ffmpeg")) {
         outputs.video = std::make_unique<VideoPipe>(
-            inFolder(options, audioName), inFolder(options, partialVideoName),
-            inFolder(options, logName), width, height, options.fps);
+            inFolder(options, audioName), inFolder(options, videoNames(options).partial),
+            inFolder(options, logName), width, height, options.fps,
+            options.lossless ? losslessSettings() : VideoSettings());
         if (!outputs.video->started()) {
             std::fprintf(stderr, "%scannot start ffmpeg\n", program);
             return false;
@@ -159,7 +169,7 @@ Rendered renderFrames(MainLoop& loop, const Options& options, FrameRange range, 
 // ffmpeg's end: true when it finished its file. Its log stays only when
 // something went wrong, to say what; so does no half-made file.
 bool closeVideo(const Options& options, VideoPipe& video) {
-    const std::string partial = inFolder(options, partialVideoName);
+    const std::string partial = inFolder(options, videoNames(options).partial);
     const std::string log = inFolder(options, logName);
     const int code = video.finish();
     if (code == 0) {
@@ -168,7 +178,7 @@ bool closeVideo(const Options& options, VideoPipe& video) {
     }
     std::remove(partial.c_str());
     std::fprintf(stderr, "%sffmpeg could not make %s (exit %d); see %s\n", program,
-                 inFolder(options, videoName).c_str(), code, log.c_str());
+                 inFolder(options, videoNames(options).complete).c_str(), code, log.c_str());
     return false;
 }
 
@@ -176,8 +186,9 @@ bool closeVideo(const Options& options, VideoPipe& video) {
 // else the name that says it is not the whole capture. Empty when the
 // rename failed (said on standard error).
 std::string nameVideo(const Options& options, bool complete) {
-    const std::string partial = inFolder(options, partialVideoName);
-    const std::string path = inFolder(options, complete ? videoName : interruptedVideoName);
+    const VideoNames& names = videoNames(options);
+    const std::string partial = inFolder(options, names.partial);
+    const std::string path = inFolder(options, complete ? names.complete : names.interrupted);
     std::error_code error;
     std::filesystem::rename(partial, path, error);
     if (!error)

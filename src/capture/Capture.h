@@ -24,7 +24,8 @@ bool prepareCapture(const Options& options);
 // ffmpeg.log when ffmpeg failed). Without ffmpeg: the PNG frames and
 // audio.wav. A quit request (Ctrl-C, SIGTERM) ends the passes; what was
 // rendered is kept, the video finished properly as demo.interrupted.mp4, and
-// a demo.mp4 of an earlier capture stays as it was.
+// a demo.mp4 of an earlier capture stays as it was. Lossless, the same
+// with demo.mkv.
 // Progress goes to standard error. stats (may be null) gets each written
 // frame's rendering time, and the time from startedAt (counter seconds) to
 // the first frame read back. Returns the exit code: 0 when everything was

@@ -10,6 +10,14 @@ std::string forFfmpeg(const std::string& path) {
 
 } // namespace
 
+VideoSettings losslessSettings() {
+    VideoSettings settings;
+    settings.preset = "ultrafast";
+    settings.crf = 0;
+    settings.lossless = true;
+    return settings;
+}
+
 FfmpegCommand::FfmpegCommand(const std::string& audioPath, const std::string& videoPath, int width,
                              int height, int fps, const VideoSettings& settings) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
@@ -23,11 +31,19 @@ FfmpegCommand::FfmpegCommand(const std::string& audioPath, const std::string& vi
         "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", size, "-framerate", std::to_string(fps),
         "-i", "pipe:0",
         "-i", forFfmpeg(audioPath),
-        "-map", "0:v", "-map", "1:a", "-vf", "vflip",
-        "-c:v", "libx264", "-preset", settings.preset, "-crf", std::to_string(settings.crf),
-        "-pix_fmt", "yuv420p",
-        "-c:a", "aac", "-b:a", "192k",
-        "-shortest", "-movflags", "+faststart", forFfmpeg(videoPath)};
+        "-map", "0:v", "-map", "1:a", "-vf", "vflip"};
+    if (settings.lossless)
+        words.insert(words.end(), {
+            "-c:v", "libx264rgb", "-preset", settings.preset, "-crf", std::to_string(settings.crf),
+            "-pix_fmt", "rgb24",
+            "-c:a", "flac",
+            "-shortest", forFfmpeg(videoPath)});
+    else
+        words.insert(words.end(), {
+            "-c:v", "libx264", "-preset", settings.preset, "-crf", std::to_string(settings.crf),
+            "-pix_fmt", "yuv420p",
+            "-c:a", "aac", "-b:a", "192k",
+            "-shortest", "-movflags", "+faststart", forFfmpeg(videoPath)});
     // clang-format on
     for (const std::string& word : words)
         argv.push_back(word.c_str());
@@ -35,8 +51,9 @@ FfmpegCommand::FfmpegCommand(const std::string& audioPath, const std::string& vi
 }
 
 VideoPipe::VideoPipe(const std::string& audioPath, const std::string& videoPath,
-                     const std::string& logPath, int width, int height, int fps)
-    : command(audioPath, videoPath, width, height, fps), log(logPath),
+                     const std::string& logPath, int width, int height, int fps,
+                     const VideoSettings& settings)
+    : command(audioPath, videoPath, width, height, fps, settings), log(logPath),
       frameBytes(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3),
       process(command.pointers(), logPath.c_str()) {}
 

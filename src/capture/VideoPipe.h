@@ -1,6 +1,8 @@
 // The capture's video: frames go as raw RGB into one ffmpeg process while
 // the timeline renders, and ffmpeg makes an MP4 of them with the soundtrack
-// (H.264 yuv420p, AAC, the index at the front so it plays while it loads).
+// (H.264 yuv420p, AAC, the index at the front so it plays while it loads),
+// or, lossless, a Matroska file of H.264 in RGB at CRF 0 and FLAC, which
+// decodes to the frames' exact pixels.
 #pragma once
 
 #include "capture/FrameSink.h"
@@ -13,10 +15,19 @@
 // the CPU time of x264's medium preset at a higher PSNR against the PNG
 // frames (46.0 dB against 45.3 over the whole demo), in 25 MB; ultrafast
 // saves another quarter of the time but makes 41 MB (README, Capture).
+//
+// Lossless: x264's RGB encoder at CRF 0, ultrafast, measured against FFV1
+// over the 10 fps capture (bench/capture_presets.sh has both): a quarter of
+// FFV1's CPU time (0.65 of the default's) and 0.6 of its size (75 MB
+// against 125; the default makes 10); both decode to the exact frames.
 struct VideoSettings {
     const char* preset = "superfast";
     int crf = 18;
+    bool lossless = false;
 };
+
+// The settings of the lossless video.
+VideoSettings losslessSettings();
 
 // ffmpeg's command line for a video of frames width x height at fps, bottom
 // row first, and the sound of audioPath, into videoPath. Null-terminated in
@@ -38,7 +49,8 @@ class VideoPipe : public FrameSink {
     // audioPath, its messages into logPath. started() false when ffmpeg could
     // not be started.
     VideoPipe(const std::string& audioPath, const std::string& videoPath,
-              const std::string& logPath, int width, int height, int fps);
+              const std::string& logPath, int width, int height, int fps,
+              const VideoSettings& settings = {});
 
     bool started() const { return process.started(); }
     // Sends the frame to ffmpeg, waiting while it is behind. False once

@@ -3,6 +3,8 @@
 #include "gl/GL.h"
 #include "platform/MessageBox.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 using platform::OpenFailure;
@@ -11,7 +13,9 @@ namespace {
 
 const char* const caption = "GLWindow::GLWindow";
 const char* const pbufferNotCurrent = "Could not make the p-buffer's context current!";
+// The p-buffer's side for a picture of pbufferRows rows; in proportion for others.
 constexpr int pbufferSize = 256;
+constexpr int pbufferRows = 600;
 // The key that ends the demo, as an event and as the key's state.
 constexpr int quitKey = platform::KeyEscape;
 
@@ -58,15 +62,27 @@ platform::DisplayStyle styleOf(bool fullscreen, bool fitDesktop) {
 } // namespace
 
 GLWindow::GLWindow(platform::Display& windowDisplay, int pictureWidth, int pictureHeight, int bits,
-                   bool fullscreen, const char* title, bool fit, bool read)
-    : display(windowDisplay), width(pictureWidth), height(pictureHeight),
-      fitDesktop(fit && fullscreen), readBack(read) {
+                   bool fullscreen, const char* title, bool fit, bool read, int givenFrameWidth,
+                   int givenFrameHeight)
+    : display(windowDisplay), width(pictureWidth), height(pictureHeight), frameWidth(pictureWidth),
+      frameHeight(pictureHeight), fitDesktop(fit && fullscreen), readBack(read) {
+    if (readBack && givenFrameWidth > 0 && givenFrameHeight > 0) {
+        frameWidth = givenFrameWidth;
+        frameHeight = givenFrameHeight;
+    }
     ready = construct(title, bits, fullscreen);
 }
 
 bool GLWindow::construct(const char* title, int bits, bool fullscreen) {
+    // The window keeps the demo's size: a capture draws into its own frame.
     const platform::DisplayRequest request = {title, width, height, bits,
                                               styleOf(fullscreen, fitDesktop)};
+    const FitRect rect = fitRect(width, height, frameWidth, frameHeight);
+    pictureX = rect.x;
+    pictureY = rect.y;
+    width = rect.width;
+    height = rect.height;
+    lineWidth = std::max(1.0f, std::round(static_cast<float>(height) / pbufferRows));
     const OpenFailure failure = display.open(request);
     if (failure != OpenFailure::None) {
         for (const FailureBox& box : failureBoxes) {
@@ -80,6 +96,8 @@ bool GLWindow::construct(const char* title, int bits, bool fullscreen) {
         }
         return false;
     }
+    if (!frameFits())
+        return false;
     ownPbufferContext = display.offscreenHasOwnContext();
     if (!setUpPbuffer())
         return false;
@@ -89,15 +107,41 @@ bool GLWindow::construct(const char* title, int bits, bool fullscreen) {
         return false;
     display.makeCurrent(platform::Target::Window);
     setWindowState(aspect);
-    if (drawsIntoPicture() && !picture.setUp(display, framebuffer, width, height, readBack)) {
+    if (drawsIntoPicture() &&
+        !picture.setUp(display, framebuffer, frameWidth, frameHeight, readBack)) {
         fail("No support for drawing into a picture of its own (a framebuffer object)");
         return false;
     }
+    setWindowViewport();
     if (fitDesktop && !presenter.setUp(display, framebuffer, picture)) {
         fail("No support for scaling the picture to the screen (glBlitFramebuffer())");
         return false;
     }
     return true;
+}
+
+// Whether the GL draws a picture of the frame's size: a renderbuffer and a
+// viewport that large. In the window's context, before anything is drawn.
+bool GLWindow::frameFits() {
+    GLint renderbuffer = 0;
+    GLint viewport[2] = {};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    maxFrameWidth = std::min(renderbuffer, viewport[0]);
+    maxFrameHeight = std::min(renderbuffer, viewport[1]);
+    // Every GL names both limits; an answer of 0 is no answer, and refuses nothing.
+    const bool named = maxFrameWidth > 0 && maxFrameHeight > 0;
+    frameTooLarge = named && (frameWidth > maxFrameWidth || frameHeight > maxFrameHeight);
+    return !frameTooLarge;
+}
+
+// The picture's place in the frame. A frame stored top row first counts
+// its rows from the top.
+void GLWindow::setWindowViewport() {
+    int y = pictureY;
+    if (drawsIntoPicture() && picture.storedTopDown())
+        y = frameHeight - pictureY - height;
+    glViewport(pictureX, y, width, height);
 }
 
 void GLWindow::setWindowState(float aspect) {
@@ -166,7 +210,8 @@ bool GLWindow::setUpPbuffer() {
         return false;
     }
 
-    pbufferWidth = pbufferHeight = pbufferSize;
+    pbufferWidth = pbufferHeight = std::max(
+        1, static_cast<int>(std::lround(static_cast<double>(pbufferSize) * height / pbufferRows)));
     createAttachments();
     if (!attachmentsComplete()) {
         fail("Could not find an acceptable pixel format!");
@@ -300,7 +345,7 @@ bool GLWindow::makeWindowCurrent() {
         glFlush();
         pbufferCurrent = false;
         bindWindowTarget();
-        glViewport(0, 0, width, height);
+        setWindowViewport();
         return true;
     }
     GLsync drawn = nullptr;

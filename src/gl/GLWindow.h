@@ -21,7 +21,11 @@
 // it at each present (ScaledPresenter).
 //
 // readBack (a capture): the window's context draws into a picture of its
-// own (PictureTarget), never the window, and readPicture reads it.
+// own (PictureTarget), never the window, and readPicture reads it. Given a
+// frame size, that picture is the frame: the width x height picture is
+// drawn at the largest size of its proportions that fits, centred, black
+// around it, and the p-buffer's picture grows in proportion (256 x 256 at
+// 600 rows), so that the scenes are drawn at that resolution.
 #pragma once
 
 #include "gl/FramebufferFunctions.h"
@@ -32,7 +36,8 @@
 class GLWindow {
   public:
     GLWindow(platform::Display& display, int width, int height, int bits, bool fullscreen,
-             const char* title, bool fitDesktop = false, bool readBack = false);
+             const char* title, bool fitDesktop = false, bool readBack = false, int frameWidth = 0,
+             int frameHeight = 0);
     ~GLWindow();
     GLWindow(const GLWindow&) = delete;
     GLWindow& operator=(const GLWindow&) = delete;
@@ -62,6 +67,19 @@ class GLWindow {
     platform::Display& display;
     int width = 0; // the picture's size, the window's viewport
     int height = 0;
+    // What the window's context draws into: the frame (a capture's given
+    // size, else the picture's), the picture at x, y from its bottom left.
+    int frameWidth = 0;
+    int frameHeight = 0;
+    int pictureX = 0;
+    int pictureY = 0;
+    // The frame is larger than the GL draws (ready false, no box shown):
+    // at most maxFrameWidth x maxFrameHeight.
+    bool frameTooLarge = false;
+    int maxFrameWidth = 0;
+    int maxFrameHeight = 0;
+    // The width of the inset's frame: one pixel at 600 rows, in proportion.
+    float lineWidth = 1.0f;
 
     // The p-buffer: its framebuffer object (a name of the context that
     // draws into it), the required size, and the two attachments (shared).
@@ -107,6 +125,8 @@ class GLWindow {
     bool setUpPbufferState(float aspect);
     void setWindowState(float aspect);
     bool drawsIntoPicture() const { return fitDesktop || readBack; }
+    bool frameFits();
+    void setWindowViewport();
     void bindWindowTarget();
     void fail(const char* text);
 };

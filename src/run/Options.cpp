@@ -21,8 +21,8 @@ namespace {
 const char* const usage =
     "Usage: palovire [--windowed | --fit] [--from SECONDS] [--loop] [--mute] [--stats]\n"
     "                [--gl-check]\n"
-    "       palovire --capture DIR [--fps N] [--from SECONDS] [--to SECONDS] [--frames] [--stats]\n"
-    "                [--gl-check]\n"
+    "       palovire --capture DIR [--fps N] [--from SECONDS] [--to SECONDS] [--size WxH]\n"
+    "                [--frames] [--lossless] [--stats] [--gl-check]\n"
     "       palovire --help | --version\n"
     "Plays the Palovire demo: 54.5 seconds of pictures and music.\n"
     "It finds its Data/ folder in the working folder, beside the program, or where it\n"
@@ -46,7 +46,12 @@ const char* const usage =
     "                  DIR/demo.mp4 stays\n"
     "  --fps N         frames per second of the capture, 1 to 1000 (default 60)\n"
     "  --to SECONDS    end of the capture, not included (default the end, 54.5)\n"
+    "  --size WxH      the frames' size, even numbers from 16 (default 800x600): the 4:3\n"
+    "                  picture drawn at the largest size that fits, centred, black\n"
+    "                  around it (1920x1080: 1440 x 1080 between black pillars)\n"
     "  --frames        with the video, also the PNG frames and audio.wav\n"
+    "  --lossless      the video lossless for archiving: DIR/demo.mkv, FFV1 and FLAC,\n"
+    "                  the frames' exact pixels, instead of demo.mp4\n"
     "  --version       print the version and exit\n"
     "  --help          print this help and exit\n"
     "\n"
@@ -57,6 +62,8 @@ const char* const usage =
     "  Escape          end the demo (so does closing the window)\n";
 
 const char* const program = "palovire: ";
+const char* const sizeMessage =
+    "%s--size needs WIDTHxHEIGHT, even whole numbers from %d to %d, not '%s'\n";
 
 bool parseSeconds(const char* text, double& value) {
     if (!text || !*text)
@@ -82,6 +89,33 @@ bool parseFps(const char* text, int& value) {
     return true;
 }
 
+// "WxH": two whole numbers, each even and within the bounds; the GL's own
+// limit is looked at once it has started.
+bool parseSize(const char* text, int& width, int& height) {
+    if (!text)
+        return false;
+    int sides[2] = {};
+    const char* at = text;
+    for (int i = 0; i < 2; ++i) {
+        if (*at < '0' || *at > '9') // no sign, no space
+            return false;
+        char* end = nullptr;
+        errno = 0;
+        const long side = std::strtol(at, &end, 10);
+        if (errno != 0 || side < minFrameSide || side > maxFrameSide || side % 2 != 0)
+            return false;
+        sides[i] = static_cast<int>(side);
+        at = end;
+        if (i == 0 && *at++ != 'x')
+            return false;
+    }
+    if (*at != '\0')
+        return false;
+    width = sides[0];
+    height = sides[1];
+    return true;
+}
+
 ParseResult usageError(std::FILE* err) {
     std::fputs(usage, err);
     return ParseResult::ExitUsage;
@@ -99,6 +133,8 @@ enum OptionId {
     OptFps,
     OptTo,
     OptFrames,
+    OptSize,
+    OptLossless,
     OptVersion,
     OptHelp,
 };
@@ -115,6 +151,8 @@ const option longOptions[] = {
     {"fps", required_argument, nullptr, OptFps},
     {"to", required_argument, nullptr, OptTo},
     {"frames", no_argument, nullptr, OptFrames},
+    {"size", required_argument, nullptr, OptSize},
+    {"lossless", no_argument, nullptr, OptLossless},
     {"version", no_argument, nullptr, OptVersion},
     {"help", no_argument, nullptr, OptHelp},
     {nullptr, 0, nullptr, 0},
@@ -151,6 +189,8 @@ const OptionUse optionUses[] = {
     {OptFps, Use::Capturing},
     {OptTo, Use::Capturing},
     {OptFrames, Use::Capturing},
+    {OptSize, Use::Capturing},
+    {OptLossless, Use::Capturing},
     {OptFrom, Use::Both},
     {OptStats, Use::Both},
     {OptGlCheck, Use::Both},
@@ -290,6 +330,15 @@ ParseResult parseOptions(int argc, char** argv, Options& options, std::FILE* out
         case OptFrames:
             options.frames = true;
             break;
+        case OptLossless:
+            options.lossless = true;
+            break;
+        case OptSize:
+            if (!parseSize(value, options.frameWidth, options.frameHeight)) {
+                std::fprintf(err, sizeMessage, program, minFrameSide, maxFrameSide, value);
+                return usageError(err);
+            }
+            break;
         case 'h':
         case OptHelp:
             std::fputs(usage, out);
@@ -322,6 +371,8 @@ ParseResult parseOptions(int argc, char** argv, Options& options, std::FILE* out
         case ':': // a known option without its value
             if (optopt == OptCapture)
                 std::fprintf(err, "%s--capture needs a folder\n", program);
+            else if (optopt == OptSize)
+                std::fprintf(err, sizeMessage, program, minFrameSide, maxFrameSide, "");
             else if (optopt == OptFps)
                 std::fprintf(err, "%s--fps needs a whole number from 1 to %d, not ''\n", program,
                              maxCaptureFps);

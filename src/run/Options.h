@@ -23,6 +23,12 @@ struct Options {
     // Capture mode: also write the numbered PNG frames beside the video.
     bool frames = false;
     int fps = 60;
+    // Capture mode: the frames' size; the 4:3 picture is drawn at the
+    // largest size that fits, centred, black around it.
+    int frameWidth = 800;
+    int frameHeight = 600;
+    // Capture mode: the video lossless (FFV1 and FLAC in Matroska) instead of H.264.
+    bool lossless = false;
     // Live: the moment the demo starts at. Capture: the first moment captured.
     double from = 0.0;
     double to = SceneTimeline::endTime;
@@ -36,6 +42,9 @@ enum class ParseResult {
 
 // The largest --fps accepted.
 constexpr int maxCaptureFps = 1000;
+// The bounds of each side of --size; the GL may allow less (told when it starts).
+constexpr int minFrameSide = 16;
+constexpr int maxFrameSide = 65536;
 
 // The frames a capture writes: first up to, not including, end.
 struct FrameRange {

@@ -29,13 +29,11 @@ constexpr float insetLeft = 8.25f;
 constexpr float insetRight = 9.75f;
 constexpr float insetBottom = 7.75f;
 constexpr float insetTop = 9.25f;
-// The frame: one-pixel bars of the 800 x 600 picture just left of and below
-// the inset's edges, drawn as rectangles whose sides lie on pixel edges, so
-// that every driver lights the same pixels. (Lines along those edges would
-// run between two pixel rows, where GL lets each driver pick either row,
-// and drivers differ; their corners depend on each driver's end rule.)
-constexpr float pixelX = 10.0f / 800;
-constexpr float pixelY = 10.0f / 600;
+// The frame: bars of whole pixels just left of and below the inset's edges,
+// drawn as rectangles whose sides lie on pixel edges, so that every driver
+// lights the same pixels. (Lines along those edges would run between two
+// pixel rows, where GL lets each driver pick either row, and drivers differ;
+// their corners depend on each driver's end rule.)
 
 } // namespace
 
@@ -62,7 +60,10 @@ void drawLetterbox(Texture& top, Texture& bottom) {
 
 void drawInset(GLWindow& window) {
     glColor3f(1, 1, 1);
-    // The frame first: where it falls on the picture's edge, it stays.
+    // The frame first: where it falls on the picture's edge, it stays. Its
+    // bars are lineWidth pixels of the picture: one at 600 rows, in proportion.
+    const float pixelX = 10.0f * window.lineWidth / static_cast<float>(window.width);
+    const float pixelY = 10.0f * window.lineWidth / static_cast<float>(window.height);
     glRectf(insetLeft - pixelX, insetBottom - pixelY, insetLeft, insetTop);     // left
     glRectf(insetRight - pixelX, insetBottom - pixelY, insetRight, insetTop);   // right
     glRectf(insetLeft, insetBottom - pixelY, insetRight - pixelX, insetBottom); // bottom

@@ -4,8 +4,11 @@
 #include "gl/GL.h"
 #include "platform/Platform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -166,4 +169,78 @@ TEST_F(Pbuffer, WhatIsDrawnIntoThePbufferIsTheWindowsTexture) {
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_EQ(pixel(100, 300), (Rgba{0, 255, 0, 255}));
     EXPECT_EQ(pixel(700, 300), (Rgba{0, 0, 255, 255}));
+}
+
+// A capture's frame of its own size: the 4:3 picture at the largest size
+// that fits, centred, and the p-buffer in proportion to its rows.
+TEST(PbufferFrame, TheFramesSizeGivesThePicturesPlaceAndThePbuffersSize) {
+    struct Case {
+        int frameWidth, frameHeight;
+        int x, y, width, height; // the picture in the frame, from its bottom left
+        int pbuffer;
+        float lineWidth;
+    } cases[] = {
+        {800, 600, 0, 0, 800, 600, 256, 1.0f},
+        {1920, 1080, 240, 0, 1440, 1080, 461, 2.0f},
+        {1600, 1200, 0, 0, 1600, 1200, 512, 2.0f},
+        {3840, 2160, 480, 0, 2880, 2160, 922, 4.0f},
+        {1000, 1000, 0, 125, 1000, 750, 320, 1.0f},
+        {400, 300, 0, 0, 400, 300, 128, 1.0f},
+        {16, 16, 0, 2, 16, 12, 5, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.frameWidth) + "x" + std::to_string(c.frameHeight));
+        RecordingMessageBoxes boxes;
+        auto display = platform::createDisplay(platform::Video::Display);
+        GLWindow window{*display,        800,   600,  32,           false,
+                        "Palovire Demo", false, true, c.frameWidth, c.frameHeight};
+        ASSERT_TRUE(window.ready) << (boxes.boxes.empty() ? "" : boxes.boxes[0].text);
+        EXPECT_EQ(window.frameWidth, c.frameWidth);
+        EXPECT_EQ(window.frameHeight, c.frameHeight);
+        EXPECT_EQ(window.picture.width, c.frameWidth);
+        EXPECT_EQ(window.picture.height, c.frameHeight);
+        EXPECT_EQ(window.width, c.width);
+        EXPECT_EQ(window.height, c.height);
+        // Stored top row first, the rows count from the top.
+        const int y = window.picture.storedTopDown() ? c.frameHeight - c.y - c.height : c.y;
+        EXPECT_EQ(viewport(), (std::vector<GLint>{c.x, y, c.width, c.height}));
+        EXPECT_EQ(window.pbufferWidth, c.pbuffer);
+        EXPECT_EQ(window.pbufferHeight, c.pbuffer);
+        EXPECT_EQ(window.lineWidth, c.lineWidth);
+        EXPECT_NEAR(projectionAspect(), 4.0 / 3.0, 0.02);
+        window.makePbufferCurrent();
+        EXPECT_EQ(viewport(), (std::vector<GLint>{0, 0, c.pbuffer, c.pbuffer}));
+        window.makeWindowCurrent();
+        EXPECT_EQ(viewport(), (std::vector<GLint>{c.x, y, c.width, c.height}));
+    }
+}
+
+// A frame larger than the GL draws is refused before anything is made of
+// it, without a box: the caller says why.
+TEST(PbufferFrame, AFrameLargerThanTheGLDrawsIsRefused) {
+    GLint largest = 0;
+    {
+        auto display = platform::createDisplay(platform::Video::Display);
+        GLWindow window{*display, 800, 600, 32, false, "Palovire Demo", false, true};
+        ASSERT_TRUE(window.ready);
+        EXPECT_FALSE(window.frameTooLarge);
+        GLint viewportLimit[2] = {};
+        glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
+        glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewportLimit);
+        largest = std::min({largest, viewportLimit[0], viewportLimit[1]});
+    }
+    ASSERT_GT(largest, 800);
+    const int tooLarge = largest + 2;
+    for (auto size : {std::pair{tooLarge, 600}, std::pair{800, tooLarge}}) {
+        SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second));
+        RecordingMessageBoxes boxes;
+        auto display = platform::createDisplay(platform::Video::Display);
+        GLWindow window{*display,        800,   600,  32,         false,
+                        "Palovire Demo", false, true, size.first, size.second};
+        EXPECT_FALSE(window.ready);
+        EXPECT_TRUE(window.frameTooLarge);
+        EXPECT_GE(window.maxFrameWidth, largest);
+        EXPECT_GE(window.maxFrameHeight, largest);
+        EXPECT_TRUE(boxes.boxes.empty());
+    }
 }

@@ -180,7 +180,7 @@ TEST(Options, OptionsOfTheOtherKindOfRunAreNamed) {
         {{"--capture", "d", "--mute"}, "palovire: --mute is for playing, not for --capture\n"},
         {{"--capture", "d", "--mute", "--fps", "30", "--loop", "--stats"},
          "palovire: --mute and --loop are for playing, not for --capture\n"},
-        {{"--win", "--capture=d", "--fi", "--lo"},
+        {{"--win", "--capture=d", "--fi", "--loo"},
          "palovire: --windowed, --fit and --loop are for playing, not for --capture\n"},
     };
     for (const Case& c : cases) {
@@ -215,8 +215,8 @@ TEST(Options, HelpNamesEveryOptionAndKey) {
     Parsed parsed = parse({"--help"});
     for (const char* option :
          {"--windowed", "--fit", "--loop", "--mute", "--stats", "--capture DIR", "--fps N",
-          "--from SECONDS", "--to SECONDS", "--frames", "--gl-check", "--version", "Space",
-          "Left, Right", "Home", "Escape"})
+          "--from SECONDS", "--to SECONDS", "--frames", "--size WxH", "--lossless", "--gl-check",
+          "--version", "Space", "Left, Right", "Home", "Escape"})
         EXPECT_NE(parsed.out.find(option), std::string::npos) << option;
 }
 
@@ -273,4 +273,61 @@ TEST(Options, GlCheckPlayingAndCapturing) {
         EXPECT_TRUE(parsed.options.glCheck);
     }
     EXPECT_FALSE(parse({"--windowed"}).options.glCheck);
+}
+
+// --size: the frames' width and height, capture only; the default is the
+// demo's own 800 x 600.
+TEST(Options, CaptureSizes) {
+    struct Case {
+        std::vector<std::string> args;
+        int width, height;
+    } cases[] = {
+        {{"--capture", "d"}, 800, 600},
+        {{"--capture", "d", "--size", "1920x1080"}, 1920, 1080},
+        {{"--capture", "d", "--size=3840x2160"}, 3840, 2160},
+        {{"--capture", "d", "--size", "16x16"}, 16, 16},
+        {{"--capture", "d", "--size", "65536x16"}, 65536, 16},
+        {{"--capture", "d", "--size", "0800x0600"}, 800, 600},
+    };
+    for (const Case& c : cases) {
+        Parsed parsed = parse(c.args);
+        SCOPED_TRACE(c.args.back());
+        ASSERT_EQ(parsed.result, ParseResult::Run) << parsed.err;
+        EXPECT_EQ(parsed.options.frameWidth, c.width);
+        EXPECT_EQ(parsed.options.frameHeight, c.height);
+    }
+}
+
+TEST(Options, BadSizesAreUsageErrors) {
+    const char* const sizes[] = {
+        "0x0",      "x600",     "800x",      "800",           "",
+        "800x600x", "-800x600", "800x-600",  "+800x600",      " 800x600",
+        "800 x600", "800X600",  "800x600 ",  "14x600",        "800x14",
+        "801x600",  "800x601",  "65538x600", "100000x100000", "99999999999999999999x600",
+        "800x0x12", "1e3x600",  "0x1e3",
+    };
+    for (const char* size : sizes) {
+        Parsed parsed = parse({"--capture", "d", "--size", size});
+        SCOPED_TRACE(size);
+        EXPECT_EQ(parsed.result, ParseResult::ExitUsage);
+        EXPECT_NE(parsed.err.find("--size needs WIDTHxHEIGHT, even whole numbers from 16 to 65536, "
+                                  "not '" +
+                                  std::string(size) + "'"),
+                  std::string::npos)
+            << parsed.err;
+    }
+    Parsed missing = parse({"--capture", "d", "--size"});
+    EXPECT_EQ(missing.result, ParseResult::ExitUsage);
+    EXPECT_NE(missing.err.find("--size needs WIDTHxHEIGHT"), std::string::npos) << missing.err;
+}
+
+TEST(Options, SizeAndLosslessAreForCapturing) {
+    Parsed lossless = parse({"--capture", "d", "--lossless"});
+    ASSERT_EQ(lossless.result, ParseResult::Run) << lossless.err;
+    EXPECT_TRUE(lossless.options.lossless);
+    EXPECT_FALSE(parse({"--capture", "d"}).options.lossless);
+    Parsed playing = parse({"--size", "1920x1080", "--lossless"});
+    EXPECT_EQ(playing.result, ParseResult::ExitUsage);
+    EXPECT_EQ(playing.err.substr(0, playing.err.find("Usage:")),
+              "palovire: --size and --lossless go with --capture\n");
 }
