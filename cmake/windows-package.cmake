@@ -1,5 +1,5 @@
 # palovire-win64.zip: what a Windows user downloads. One folder, palovire/,
-# holding the program, its Data/ (the shipped content, not the sync log a
+# holding the program, README.txt, its Data/ (the shipped content, not the sync log a
 # run leaves there) and the licence texts of everything linked into it.
 # Made again only when one of those changed.
 set(PACKAGE_ZIP ${CMAKE_BINARY_DIR}/palovire-win64.zip)
@@ -28,6 +28,11 @@ set(PACKAGE_LICENCES
   gcc-runtime-libraries-and-exception-copyright.txt /usr/share/doc/gcc-mingw-w64-base/copyright
   README.txt ${PROJECT_SOURCE_DIR}/cmake/windows-licences.txt)
 
+# README.txt beside the program, with Windows line ends for Notepad.
+set(PACKAGE_README ${CMAKE_BINARY_DIR}/generated/README.txt)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt ${PACKAGE_README} @ONLY
+               NEWLINE_STYLE CRLF)
+
 set(copy_licences)
 set(licence_sources)
 while(PACKAGE_LICENCES)
@@ -40,11 +45,12 @@ add_custom_command(OUTPUT ${PACKAGE_ZIP}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${PACKAGE_ROOT} ${PACKAGE_ZIP}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PACKAGE_DIR}/Data ${PACKAGE_DIR}/licences
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:palovire> ${PACKAGE_DIR}/palovire.exe
+  COMMAND ${CMAKE_COMMAND} -E copy ${PACKAGE_README} ${PACKAGE_DIR}/README.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${PACKAGE_DATA} ${PACKAGE_DIR}/Data
   ${copy_licences}
   COMMAND ${CMAKE_COMMAND} -E chdir ${PACKAGE_ROOT}
           ${CMAKE_COMMAND} -E tar cf ${PACKAGE_ZIP} --format=zip palovire
-  DEPENDS palovire ${PACKAGE_DATA} ${licence_sources}
+  DEPENDS palovire ${PACKAGE_DATA} ${licence_sources} ${PACKAGE_README}
   COMMENT "Packing palovire-win64.zip"
   VERBATIM)
 add_custom_target(package_zip ALL DEPENDS ${PACKAGE_ZIP})

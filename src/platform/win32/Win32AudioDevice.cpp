@@ -33,6 +33,9 @@ class Win32AudioDevice : public AudioDevice {
   public:
     static constexpr int bufferCount = 4;
     static constexpr int bufferFrames = 1024; // about 23 ms each
+    // No buffer finished for this long while playing: the output is gone
+    // (the whole ring lasts 93 ms).
+    static constexpr DWORD lostAfterMilliseconds = 2000;
 
     Win32AudioDevice() = default;
     ~Win32AudioDevice() override { close(); }
@@ -77,6 +80,7 @@ class Win32AudioDevice : public AudioDevice {
         if (thread)
             return true;
         running.store(true);
+        gone.store(false);
         thread = CreateThread(nullptr, 0, &Win32AudioDevice::pump, this, 0, nullptr);
         if (!thread) {
             running.store(false);
@@ -120,6 +124,8 @@ class Win32AudioDevice : public AudioDevice {
 
     int latencyFrames() const override { return output ? bufferCount * bufferFrames : 0; }
 
+    bool lost() const override { return gone.load(); }
+
     std::int64_t nowNanoseconds() const override {
         LARGE_INTEGER ticks, frequency;
         QueryPerformanceCounter(&ticks);
@@ -136,12 +142,26 @@ class Win32AudioDevice : public AudioDevice {
         return 0;
     }
 
-    // Fills every free buffer in ring order, then waits for one to finish.
+    // Fills every free buffer in ring order, then waits for one to finish,
+    // until stopped or the output is gone.
     void refillUntilStopped() {
+        DWORD lastFinished = GetTickCount();
         while (running.load()) {
+            bool refilled = false;
             while (running.load() && isFree(next)) {
-                refill(next);
+                if (!refill(next)) {
+                    gone.store(true);
+                    return;
+                }
+                refilled = true;
                 next = (next + 1) % bufferCount;
+            }
+            const DWORD now = GetTickCount();
+            if (refilled)
+                lastFinished = now;
+            else if (now - lastFinished > lostAfterMilliseconds) {
+                gone.store(true);
+                return;
             }
             WaitForSingleObject(done, 100);
         }
@@ -149,7 +169,8 @@ class Win32AudioDevice : public AudioDevice {
 
     bool isFree(int i) const { return !queued[i] || (headers[i].dwFlags & WHDR_DONE); }
 
-    void refill(int i) {
+    // False when the output refuses the buffer.
+    bool refill(int i) {
         const int latency = latencyFrames();
         std::int64_t ahead = latency;
         MMTIME played{};
@@ -161,9 +182,13 @@ class Win32AudioDevice : public AudioDevice {
         const std::int64_t at = ringRefillNanoseconds(nowNanoseconds(), ahead, latency, sampleRate);
         source->render(buffers[i], bufferFrames, at);
         headers[i].dwFlags &= ~static_cast<DWORD>(WHDR_DONE);
-        waveOutWrite(output, &headers[i], sizeof(WAVEHDR));
+        if (waveOutWrite(output, &headers[i], sizeof(WAVEHDR)) != MMSYSERR_NOERROR) {
+            queued[i] = false;
+            return false;
+        }
         queued[i] = true;
         handedOut += bufferFrames;
+        return true;
     }
 
     AudioSource* source = nullptr;
@@ -171,6 +196,7 @@ class Win32AudioDevice : public AudioDevice {
     HANDLE done = nullptr; // signalled by the output as each buffer finishes
     HANDLE thread = nullptr;
     std::atomic<bool> running{false};
+    std::atomic<bool> gone{false}; // see lost()
     WAVEHDR headers[bufferCount] = {};
     std::int16_t buffers[bufferCount][bufferFrames * 2] = {};
     bool queued[bufferCount] = {};
