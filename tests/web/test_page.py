@@ -102,11 +102,17 @@ def check_sound(page_dir, reference_dir, out_dir):
     finally:
         server.close()
     # What the device was given first is the soundtrack from that moment on,
-    # sample for sample.
+    # sample for sample, but for the last bit: the browser's mpg123 decodes
+    # with its generic C code, Debian's Linux one with x86 assembly that
+    # rounds a little apart (about 2 samples in 1000 differ by 1).
     same = sum(1 for a, b in zip(given, expected) if a == b)
-    print("sound: %d of %d samples as the capture's audio.wav from %d s" % (same, wanted, seconds))
-    first = next((i for i, (a, b) in enumerate(zip(given, expected)) if a != b), None)
-    check(first is None, "the sound given to Web Audio differs from the capture's from sample %s" % first)
+    worst = max(abs(a - b) for a, b in zip(given, expected))
+    print("sound: %d of %d samples as the capture's audio.wav from %d s, the others %d apart at most"
+          % (same, wanted, seconds, worst))
+    check(len(given) == wanted, "Web Audio was given %d samples, not %d" % (len(given), wanted))
+    check(worst <= 1 and same >= 0.99 * wanted,
+          "the sound given to Web Audio is not the capture's from %d s "
+          "(%d of %d samples the same, %d apart at most)" % (seconds, same, wanted, worst))
     check(any(given), "the sound given to Web Audio is silent")
 
 
