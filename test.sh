@@ -11,6 +11,9 @@ scripts/build.sh build
 # when missing or out of date.
 long_step "Building the Windows zip and its tests in build-windows/ (minutes the first time)" \
   build-windows/build.log scripts/build-windows.sh --quiet
+# The browser page that the web tests open; made again only when out of date.
+long_step "Building the browser page in build-web/ (minutes the first time)" \
+  build-web/build.log scripts/build-web.sh --quiet
 # The drivers label (minutes on three GL drivers) runs in scripts/sanitize.sh.
 echo "Running the tests in build/ (each failure's output is shown; full log: build/Testing/Temporary/LastTest.log)" >&2
 cd build && ctest --output-on-failure -j2 -LE drivers "$@"

@@ -14,8 +14,10 @@ target_link_options(palovire PRIVATE
 
 # The content the page fetches into the program's file system, named in
 # data-files.js so that the page knows what to fetch.
+# Only the kinds of file the demo reads: tests leave others in Data/ at times.
 file(GLOB WEB_DATA_FILES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/Data
-  ${PROJECT_SOURCE_DIR}/Data/*)
+  ${PROJECT_SOURCE_DIR}/Data/*.png ${PROJECT_SOURCE_DIR}/Data/*.jpg
+  ${PROJECT_SOURCE_DIR}/Data/*.mp3 ${PROJECT_SOURCE_DIR}/Data/*.ebr)
 list(SORT WEB_DATA_FILES)
 set(data_list "")
 foreach(name ${WEB_DATA_FILES})

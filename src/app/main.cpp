@@ -20,7 +20,7 @@ class DemoFrames : public platform::FrameClient {
                const Options& options, std::int64_t startCount)
         : display(std::move(demoDisplay)), demo(*display, counter, options, startCount) {}
 
-    bool start() { return demo.start(); }
+    void start() { demo.start(); }
     bool pass() override { return demo.step(); }
     void ended() override { exitCode = demo.finish(); }
     bool renderCaptureFrame(long frame, int fps) override {
@@ -62,12 +62,10 @@ int main(int argc, char** argv) {
     // In a browser the passes run after main has returned, so the demo
     // lives on the heap until its run has ended.
     auto* frames = new DemoFrames(std::move(display), counter, options, startCount);
-    bool ended = true;
-    if (frames->start())
-        ended = platform::runFrames(*frames);
-    else
-        frames->ended();
-    if (!ended)
+    // A demo that did not start has no passes to make: its first pass ends
+    // it, so a browser's page hears of the end as after a run.
+    frames->start();
+    if (!platform::runFrames(*frames))
         return 0;
     const int exitCode = frames->exitCode;
     delete frames;

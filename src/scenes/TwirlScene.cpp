@@ -6,6 +6,7 @@
 #include "scenes/SphereMap.h"
 #include "scenes/TwistMorph.h"
 
+#include <algorithm>
 #include <cmath>
 
 TwistTargets twistTargets(float time) {
@@ -65,7 +66,10 @@ void TwirlScene::render(float time, float delta, const float* spectrum, unsigned
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     gluLookAt(0, 0, twirlCameraDistance(spectrum), 0, 0, 0, 0, 1, 0);
-    float grey = twirlGrey(time, spectrum);
+    // The GL clamps the vertices' colour to 0..1 (desktop GL's default
+    // vertex colour clamp); said here, since not every GL does it (gl4es on
+    // WebGL would brighten the torus where the grey goes past 1).
+    const float grey = std::clamp(twirlGrey(time, spectrum), 0.0f, 1.0f);
     glColor3f(grey, grey, grey);
     enableSphereMap();
     texture->bind();

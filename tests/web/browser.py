@@ -42,6 +42,8 @@ class PageServer:
     def __init__(self, folder):
         handler = functools.partial(QuietHandler, directory=folder)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        # A browser that closes while a file is on its way is no fault.
+        self.server.handle_error = lambda request, address: None
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
         self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
@@ -93,6 +95,10 @@ class Browser:
         self.call("Runtime.enable")
         self.call("Log.enable")
         self.call("Page.enable")
+        # The page's own size, whatever the window's frame takes: the canvas
+        # then fills it at 1:1.
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=1, mobile=False)
 
     def close(self):
         try:
@@ -156,7 +162,10 @@ class Browser:
     def wait_for(self, expression, timeout=60):
         end = time.monotonic() + timeout
         while time.monotonic() < end:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except RuntimeError:
+                value = None  # the page is not there yet
             if value:
                 return value
             self.pump(0.1)

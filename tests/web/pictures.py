@@ -12,9 +12,9 @@ import io
 import numpy
 from PIL import Image
 
-MEAN_TOLERANCE = 4.0
+MEAN_TOLERANCE = 2.0
 FAR_LEVEL = 48
-FAR_TOLERANCE = 0.02
+FAR_TOLERANCE = 0.005
 
 
 def load(png):

@@ -6,6 +6,7 @@ PAGE_DIR is build-web/palovire-web; REFERENCE_DIR holds the Linux capture
 (reference.py); the browser's pictures are left in OUT_DIR. Exit 0 when the
 check passes; what failed is printed.
 """
+import base64
 import os
 import shutil
 import struct
@@ -44,7 +45,6 @@ def render_frame(page, frame):
         "Module._palovire_render_frame(%d, %d) ? "
         "document.getElementById('canvas').toDataURL('image/png') : ''" % (frame, reference.FPS))
     check(url, "frame %d was not drawn" % frame)
-    import base64
     return base64.b64decode(url.split(",", 1)[1]) if url else b""
 
 
@@ -75,6 +75,14 @@ def check_pictures(page_dir, reference_dir, out_dir):
                     wrong = pictures.load(reference.frame_path(reference_dir, expected_at))
                     check(not pictures.agree(seen[shown_at], wrong),
                           "the picture at %d s passes for the one at %d s" % (shown_at, expected_at))
+            # Nor does a picture pass with its inset left black, as it was
+            # while gl4es gave framebuffer objects no colour.
+            if 28 in seen:
+                blacked = seen[28].copy()
+                blacked[46:135, 661:779] = 0
+                check(not pictures.agree(blacked, pictures.load(
+                    reference.frame_path(reference_dir, 28))),
+                      "the picture at 28 s passes with its inset black")
             check(not page.console_errors(), "console errors: %s" % page.console_errors())
     finally:
         server.close()
@@ -102,11 +110,17 @@ def check_sound(page_dir, reference_dir, out_dir):
     finally:
         server.close()
     # What the device was given first is the soundtrack from that moment on,
-    # sample for sample.
+    # sample for sample, but for the last bit: the browser's mpg123 decodes
+    # with its generic C code, Debian's Linux one with x86 assembly that
+    # rounds a little apart (about 2 samples in 1000 differ by 1).
     same = sum(1 for a, b in zip(given, expected) if a == b)
-    print("sound: %d of %d samples as the capture's audio.wav from %d s" % (same, wanted, seconds))
-    first = next((i for i, (a, b) in enumerate(zip(given, expected)) if a != b), None)
-    check(first is None, "the sound given to Web Audio differs from the capture's from sample %s" % first)
+    worst = max(abs(a - b) for a, b in zip(given, expected))
+    print("sound: %d of %d samples as the capture's audio.wav from %d s, the others %d apart at most"
+          % (same, wanted, seconds, worst))
+    check(len(given) == wanted, "Web Audio was given %d samples, not %d" % (len(given), wanted))
+    check(worst <= 1 and same >= 0.99 * wanted,
+          "the sound given to Web Audio is not the capture's from %d s "
+          "(%d of %d samples the same, %d apart at most)" % (seconds, same, wanted, worst))
     check(any(given), "the sound given to Web Audio is silent")
 
 

@@ -5,10 +5,14 @@
 #include <cstring>
 
 extern "C" {
-// gl4es: sets up its state over the current GLES (WebGL) context, and finds
-// its own GL entry points.
+// gl4es (its gl4esinit.h): sets up its state over the current GLES (WebGL)
+// context, and finds its own GL entry points.
 void initialize_gl4es();
 void* gl4es_GetProcAddress(const char* name);
+void set_getprocaddress(void* (*procAddress)(const char* name));
+void set_getmainfbsize(void (*mainSize)(int* width, int* height));
+// Emscripten's WebGL entry points by name.
+void* emscripten_GetProcAddress(const char* name);
 }
 
 namespace platform {
@@ -31,6 +35,18 @@ int keyCode(const EmscriptenKeyboardEvent& event) {
         if (std::strcmp(event.key, key.name) == 0)
             return key.code;
     return 0x100 + static_cast<int>(event.keyCode & 0xFF);
+}
+
+int canvasWidth = 0;
+int canvasHeight = 0;
+
+void* webGlProcAddress(const char* name) {
+    return emscripten_GetProcAddress(name);
+}
+
+void canvasSize(int* width, int* height) {
+    *width = canvasWidth;
+    *height = canvasHeight;
 }
 
 bool ours(int key) {
@@ -75,6 +91,13 @@ OpenFailure WebDisplay::open(const DisplayRequest& request) {
     context = static_cast<int>(made);
     if (emscripten_webgl_make_context_current(made) != EMSCRIPTEN_RESULT_SUCCESS)
         return OpenFailure::ContextCurrent;
+    // Given a way to find WebGL's entry points, gl4es asks the context what
+    // it can do. Without one it assumes, and takes no colour attachment for
+    // framebuffer objects (its count of them stays 0): the inset stays black.
+    canvasWidth = width;
+    canvasHeight = height;
+    set_getprocaddress(webGlProcAddress);
+    set_getmainfbsize(canvasSize);
     initialize_gl4es();
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onKeyDown);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onKeyUp);
