@@ -81,7 +81,7 @@ int runDemo(platform::Display& display, platform::Counter& counter, const Option
     auto uploadPages = std::make_unique<platform::TouchedHeap>(uploadBytes);
     GLWindow window(display, width, height, 32, options.fullscreen && !capture, "Palovire Demo",
                     options.fit && !capture, capture, options.frameWidth, options.frameHeight);
-    if (window.frameTooLarge) {
+    if (capture && window.frameTooLarge) {
         std::fprintf(stderr, "palovire: --size %dx%d is larger than this OpenGL draws (%d x %d)\n",
                      options.frameWidth, options.frameHeight, window.maxFrameWidth,
                      window.maxFrameHeight);
