@@ -24,7 +24,9 @@ real_ffmpeg=$(command -v ffmpeg || true)
 # ffmpeg behind a wrapper that times it: the capture's own CPU is the rest.
 mkdir -p "$work/bin"
 if [[ ${CAPTURE_SPEED_ENCODER:-x264} == none ]]; then
-  run_ffmpeg="cat >/dev/null"
+  # The video's file is made, empty, as the capture names it when complete.
+  # shellcheck disable=SC2016 # expanded by the wrapper's sh
+  run_ffmpeg='cat >/dev/null; for a; do last=$a; done; : >"${last#file:}"'
 else
   run_ffmpeg="\"$real_ffmpeg\" \"\$@\""
 fi

@@ -90,7 +90,7 @@ bool Demo::start() {
     window = std::make_unique<GLWindow>(display, width, height, 32, options.fullscreen && !capture,
                                         "Palovire Demo", options.fit && !capture, capture,
                                         options.frameWidth, options.frameHeight);
-    if (window->frameTooLarge) {
+    if (capture && window->frameTooLarge) {
         std::fprintf(stderr, "palovire: --size %dx%d is larger than this OpenGL draws (%d x %d)\n",
                      options.frameWidth, options.frameHeight, window->maxFrameWidth,
                      window->maxFrameHeight);

@@ -77,12 +77,9 @@ bool GLWindow::construct(const char* title, int bits, bool fullscreen) {
     // The window keeps the demo's size: a capture draws into its own frame.
     const platform::DisplayRequest request = {title, width, height, bits,
                                               styleOf(fullscreen, fitDesktop)};
-    const FitRect rect = fitRect(width, height, frameWidth, frameHeight);
-    pictureX = rect.x;
-    pictureY = rect.y;
-    width = rect.width;
-    height = rect.height;
-    lineWidth = std::max(1.0f, std::round(static_cast<float>(height) / pbufferRows));
+    demoWidth = width;
+    demoHeight = height;
+    layOut(frameWidth, frameHeight);
     const OpenFailure failure = display.open(request);
     if (failure != OpenFailure::None) {
         for (const FailureBox& box : failureBoxes) {
@@ -96,12 +93,18 @@ bool GLWindow::construct(const char* title, int bits, bool fullscreen) {
         }
         return false;
     }
+    if (fitDesktop) { // the screen's own size, known now
+        int screenWidth = 0, screenHeight = 0;
+        display.drawableSize(screenWidth, screenHeight);
+        if (screenWidth > 0 && screenHeight > 0)
+            layOut(screenWidth, screenHeight);
+    }
     if (!frameFits())
         return false;
     ownPbufferContext = display.offscreenHasOwnContext();
     if (!setUpPbuffer())
         return false;
-    glViewport(0, 0, width, height); // the window's viewport
+    setWindowViewport();
     float aspect = static_cast<float>(width) / static_cast<float>(height);
     if (!setUpPbufferState(aspect))
         return false;
@@ -113,11 +116,23 @@ bool GLWindow::construct(const char* title, int bits, bool fullscreen) {
         return false;
     }
     setWindowViewport();
-    if (fitDesktop && !presenter.setUp(display, framebuffer, picture)) {
+    if (fitDesktop && !fitDrawsAtScreenSize && !presenter.setUp(display, framebuffer, picture)) {
         fail("No support for scaling the picture to the screen (glBlitFramebuffer())");
         return false;
     }
     return true;
+}
+
+// The frame's size and the demo's picture in it, as large as fits, centred.
+void GLWindow::layOut(int givenFrameWidth, int givenFrameHeight) {
+    frameWidth = givenFrameWidth;
+    frameHeight = givenFrameHeight;
+    const FitRect rect = fitRect(demoWidth, demoHeight, frameWidth, frameHeight);
+    pictureX = rect.x;
+    pictureY = rect.y;
+    width = rect.width;
+    height = rect.height;
+    lineWidth = std::max(1.0f, std::round(static_cast<float>(height) / pbufferRows));
 }
 
 // Whether the GL draws a picture of the frame's size: a renderbuffer and a
@@ -178,13 +193,27 @@ bool GLWindow::pumpAndSwap() {
     const bool key = taken && event.kind == platform::Event::Kind::Key;
     pressedKey = key ? event.key : 0;
     pressedKeyRepeats = key && event.repeat;
-    if (fitDesktop)
+    if (fitDesktop && fitDrawsAtScreenSize)
+        followScreen();
+    else if (fitDesktop)
         presenter.present(display);
     glFlush();
     display.present();
     // Escape ends the run at the next call, as a quit the window queued.
     quitTaken = pressedKey == quitKey;
     return true;
+}
+
+// The screen may change under the window: the next pass draws at its new
+// size (the p-buffer keeps its own).
+void GLWindow::followScreen() {
+    int screenWidth = 0, screenHeight = 0;
+    display.drawableSize(screenWidth, screenHeight);
+    if ((screenWidth == frameWidth && screenHeight == frameHeight) || screenWidth <= 0 ||
+        screenHeight <= 0)
+        return;
+    layOut(screenWidth, screenHeight);
+    setWindowViewport();
 }
 
 bool GLWindow::escapePressed() {

@@ -17,8 +17,11 @@
 // thread.
 //
 // fitDesktop (with fullscreen): no mode switch; the window covers the
-// display in its own mode, and the width x height picture is scaled to fit
-// it at each present (ScaledPresenter).
+// display in its own mode. The width x height picture is drawn straight
+// into the window at the largest size of its proportions that fits, centred,
+// black around it, at the screen's own resolution, as a capture's frame is
+// (fitDrawsAtScreenSize); otherwise it is drawn at width x height and scaled
+// to fit at each present (ScaledPresenter).
 //
 // readBack (a capture): the window's context draws into a picture of its
 // own (PictureTarget), never the window, and readPicture reads it. Given a
@@ -68,7 +71,8 @@ class GLWindow {
     int width = 0; // the picture's size, the window's viewport
     int height = 0;
     // What the window's context draws into: the frame (a capture's given
-    // size, else the picture's), the picture at x, y from its bottom left.
+    // size, --fit's screen, else the picture's), the picture at x, y from
+    // its bottom left.
     int frameWidth = 0;
     int frameHeight = 0;
     int pictureX = 0;
@@ -80,6 +84,9 @@ class GLWindow {
     int maxFrameHeight = 0;
     // The width of the inset's frame: one pixel at 600 rows, in proportion.
     float lineWidth = 1.0f;
+    // The demo's own picture size, whose proportions the picture keeps.
+    int demoWidth = 0;
+    int demoHeight = 0;
 
     // The p-buffer: its framebuffer object (a name of the context that
     // draws into it), the required size, and the two attachments (shared).
@@ -95,6 +102,8 @@ class GLWindow {
 
     // --fit: the picture drawn off-screen and scaled when presented.
     bool fitDesktop = false;
+    // Which of the two ways --fit takes, measured with bench/fit_stats.sh.
+    static constexpr bool fitDrawsAtScreenSize = true;
     ScaledPresenter presenter;
     // A capture: the picture drawn off-screen, read back with readPicture,
     // stored as a window's would be.
@@ -124,7 +133,9 @@ class GLWindow {
     bool createPbufferFramebuffer();
     bool setUpPbufferState(float aspect);
     void setWindowState(float aspect);
-    bool drawsIntoPicture() const { return fitDesktop || readBack; }
+    bool drawsIntoPicture() const { return (fitDesktop && !fitDrawsAtScreenSize) || readBack; }
+    void layOut(int frameWidth, int frameHeight);
+    void followScreen();
     bool frameFits();
     void setWindowViewport();
     void bindWindowTarget();

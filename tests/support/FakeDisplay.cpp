@@ -56,7 +56,9 @@ void APIENTRY fakeBindRenderbuffer(GLenum, GLuint) {
 
 void APIENTRY fakeRenderbufferStorage(GLenum, GLenum format, GLsizei width, GLsizei height) {
     record("glRenderbufferStorage");
-    if (answering && !(format == GL_DEPTH_COMPONENT16 && width == 256 && height == 256))
+    // The p-buffer's depth, as large as its texture.
+    if (answering && !(format == GL_DEPTH_COMPONENT16 && width == answering->textureWidth &&
+                       height == answering->textureHeight))
         answering->glCalls.push_back("unexpected renderbuffer storage");
 }
 

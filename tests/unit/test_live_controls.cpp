@@ -178,40 +178,50 @@ TEST(FitRect, TheLargestCentredRectangleOfThePicturesProportions) {
     }
 }
 
-TEST(GLWindowFit, TakesTheDesktopWithoutAModeSwitchAndScalesEachPresent) {
+// --fit draws at the screen's own size: the picture at the largest 4:3 size
+// that fits, centred, straight into the window, nothing scaled.
+TEST(GLWindowFit, TakesTheDesktopWithoutAModeSwitchAndDrawsAtItsSize) {
     RecordingMessageBoxes boxes;
     FakeDisplay display;
     display.drawableWidth = 1280;
     display.drawableHeight = 720;
+    // The p-buffer in proportion: 256 x 256 at 600 rows, 307 x 307 at 720.
+    display.textureWidth = display.textureHeight = 307;
     GLWindow window(display, 800, 600, 32, true, "Palovire Demo", true);
-    ASSERT_TRUE(window.ready);
+    ASSERT_TRUE(window.ready) << (boxes.boxes.empty() ? "" : boxes.boxes[0].text);
     // The desktop's own mode, untouched, and no cursor: the display's
     // FitDesktop style.
     EXPECT_EQ(display.request.style, platform::DisplayStyle::FitDesktop);
     EXPECT_EQ(std::count(display.held.begin(), display.held.end(), "display mode"), 0);
     EXPECT_TRUE(boxes.boxes.empty());
+    // The frame, the picture in it, the p-buffer's side.
+    auto placeOf = [&window] {
+        return std::vector<int>{window.frameWidth,  window.frameHeight, window.pictureX,
+                                window.pictureY,    window.width,       window.height,
+                                window.pbufferWidth};
+    };
+    EXPECT_EQ(placeOf(), (std::vector<int>{1280, 720, 160, 0, 960, 720, 307}));
 
     ASSERT_TRUE(window.pumpAndSwap());
-    EXPECT_EQ(std::vector<int>(display.blitDestination, display.blitDestination + 4),
-              (std::vector<int>{160, 0, 1120, 720}));
-    // The display may change under the window: every present asks again.
+    EXPECT_EQ(placeOf(), (std::vector<int>{1280, 720, 160, 0, 960, 720, 307}));
+    // The display may change under the window: every present asks again;
+    // the p-buffer keeps its size.
     display.drawableWidth = 1024;
     display.drawableHeight = 768;
     ASSERT_TRUE(window.pumpAndSwap());
-    EXPECT_EQ(std::vector<int>(display.blitDestination, display.blitDestination + 4),
-              (std::vector<int>{0, 0, 1024, 768}));
+    EXPECT_EQ(placeOf(), (std::vector<int>{1024, 768, 0, 0, 1024, 768, 307}));
+    EXPECT_EQ(
+        std::count(display.glCalls.begin(), display.glCalls.end(), "glBlitFramebuffer@window"), 0);
 }
 
-TEST(GLWindowFit, AContextThatCannotScaleIsToldAndNotReady) {
+// Nothing is scaled, so a GL without glBlitFramebuffer fits as well.
+TEST(GLWindowFit, AContextThatCannotScaleStillFits) {
     RecordingMessageBoxes boxes;
     FakeDisplay display;
     display.failing = "glProcAddress glBlitFramebuffer";
     GLWindow window(display, 800, 600, 32, true, "Palovire Demo", true);
-    EXPECT_FALSE(window.ready);
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text,
-              "No support for scaling the picture to the screen (glBlitFramebuffer())");
-    EXPECT_EQ(boxes.boxes[0].caption, "GLWindow::GLWindow");
+    EXPECT_TRUE(window.ready);
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
 TEST(GLWindowFit, WithoutFitTheWindowNeverScales) {
