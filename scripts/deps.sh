@@ -18,7 +18,8 @@ case "${1:-run}" in
   # sources for the tests (CMake packs the zip), and Wine with a virtual
   # screen to run what was built.
   windows) wanted=(cmake make g++-mingw-w64-x86-64 libz-mingw-w64-dev googletest
-                   wine wine64 xvfb xdotool x11-utils imagemagick icoutils) ;;
+                   wine wine64 xvfb xdotool x11-utils imagemagick icoutils
+                   pulseaudio pulseaudio-utils) ;;
   # The browser build: Debian's Emscripten (with its clang, lld, binaryen and
   # node), zip for the page's archive, and headless Chromium driven over its
   # DevTools protocol by the tests (python3-websocket), images compared with

@@ -37,10 +37,14 @@ wait_exit 120
 
 # waveOut gives the device 44.1 kHz stereo 16-bit samples, which the plugin
 # writes as they come; the WAV's header is 44 bytes.
-start=$(od -A d -t x4 -v -w4 "$played" | awk '$2 != "00000000" && !found { print $1 + 0; found = 1 }')
-[[ -n $start ]] || fail "nothing but silence was played"
-bytes=$((44100 / 2 * 4))
-cmp <(tail -c +$((start + 1)) "$played" | head -c $bytes) \
-  <(tail -c +45 "$ARTIFACTS/capture/audio.wav" | head -c $bytes) ||
-  fail "what waveOut played from its first sound is not the soundtrack at 50 s"
-note "waveOut played $(($(stat -c %s "$played") / 4)) frames; from the first sound (byte $start) half a second equals the capture's audio.wav at 50 s"
+# frames FILE OFFSET: its 16-bit stereo frames from byte OFFSET on, one a
+# line in hex, without the silent ones: a device that ran dry while the
+# machine was busy played silence in between, which is not the program's.
+frames() { od -A n -t x4 -v -w4 -j "$2" "$1" | tr -d ' ' | grep -v '^00000000$' || true; }
+half=$((44100 / 2))
+frames "$played" 0 | head -n $half >"$ARTIFACTS/heard.txt"
+frames "$ARTIFACTS/capture/audio.wav" 44 | head -n $half >"$ARTIFACTS/soundtrack.txt"
+[[ -s $ARTIFACTS/heard.txt ]] || fail "nothing but silence was played"
+cmp "$ARTIFACTS/heard.txt" "$ARTIFACTS/soundtrack.txt" >/dev/null ||
+  fail "what waveOut played, silence left out, is not the soundtrack at 50 s"
+note "waveOut played $(($(stat -c %s "$played") / 4)) frames; its first half second of sound equals the capture's audio.wav at 50 s"
