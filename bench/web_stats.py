@@ -44,7 +44,8 @@ def page_weight(page):
 
 
 def parse_stats(lines):
-    slots, first = {}, None
+    """{slot: (scene, frames, median, p99)}, first_frame_ms, loading_ms."""
+    slots, first, loading = {}, None, None
     for line in lines:
         match = SLOT_LINE.search(line)
         if match:
@@ -52,7 +53,9 @@ def parse_stats(lines):
                                           float(match.group(3)), float(match.group(4)))
         elif "first_frame_ms" in line:
             first = float(line.split()[-1])
-    return slots, first
+        elif "loading_ms" in line:
+            loading = float(line.split()[-1])
+    return slots, first, loading
 
 
 def browser_run(page):
@@ -73,10 +76,11 @@ def browser_run(page):
             tab.wait_for("!document.getElementById('start').hidden", timeout=120)
             loaded_ms = (time.monotonic() - opened) * 1000
             tab.click()
+            setup_ms = tab.wait_for("window.palovireSetUpMs", timeout=120)
             tab.wait_for("document.title == 'Palovire Demo (ended)'", timeout=240)
             tab.pump(0.5)
-            slots, first = parse_stats(tab.console_lines())
-            return slots, first, floor, loaded_ms
+            slots, first, loading = parse_stats(tab.console_lines())
+            return slots, first, loading, floor, loaded_ms, setup_ms
     finally:
         server.close()
 
@@ -115,8 +119,8 @@ def main():
         print("%-24s %9d %9d" % ("total " + group, groups_raw[group], groups[group]))
     print("%-24s %9d %9d" % ("total", sum(groups_raw.values()), sum(groups.values())))
 
-    slots, first, floor, loaded_ms = browser_run(page)
-    native_slots, native_first = native_run(build)
+    slots, first, loading, floor, loaded_ms, setup_ms = browser_run(page)
+    native_slots, native_first, native_loading = native_run(build)
     print("\n== frame time per slot, median ms (headless Chromium, SwiftShader WebGL) ==")
     print("floor: empty page's frame interval %.2f ms" % floor)
     print("%-4s %-10s %8s %10s %8s %10s %12s" % ("slot", "scene", "frames", "browser", "ratio",
@@ -129,6 +133,11 @@ def main():
     print("\n== opening ==")
     print("navigation to content loaded: %.0f ms" % loaded_ms)
     print("start click to first picture: %s ms (native first_frame_ms %s)" % (first, native_first))
+    print("the program's set-up (window, pictures, soundtrack decoded, scenes), click to "
+          "its first pass: %.0f ms" % setup_ms)
+    print("loading_ms (the scenes' loading after the music started): %s (native %s)"
+          % (loading, native_loading))
+    print("load average at the end: %s" % open("/proc/loadavg").read().split()[0:3])
     return 0
 
 

@@ -27,8 +27,7 @@ ImagePreload::ImagePreload(const char* const* paths, std::size_t count)
         entries[i].png = Texture::usesPngLoader(paths[i]);
     }
     if (!platform::threadsAvailable) {
-        workerEnded = true; // every take loads the file when it is needed
-        active = this;
+        active = this; // decoded here, at the first wait or take (decodeHere)
         return;
     }
     try {
@@ -80,7 +79,15 @@ void ImagePreload::run() {
     progressed.notify_all();
 }
 
+// Without threads the work is done on the caller's thread, all of it at
+// once, so that it still comes before what waits for it (the music's start).
+void ImagePreload::decodeHere() {
+    if (!platform::threadsAvailable && !workerEnded)
+        run();
+}
+
 void ImagePreload::waitForAll() {
+    decodeHere();
     std::unique_lock<std::mutex> lock(mutex);
     progressed.wait(lock, [&] { return workerEnded; });
 }
@@ -102,6 +109,7 @@ ImagePreload::Entry* ImagePreload::takeEntry(std::unique_lock<std::mutex>& lock,
 }
 
 bool ImagePreload::takePng(const char* path, PngImage& image) {
+    decodeHere();
     std::unique_lock<std::mutex> lock(mutex);
     Entry* entry = takeEntry(lock, path, true);
     if (!entry || !entry->decoded)
@@ -112,6 +120,7 @@ bool ImagePreload::takePng(const char* path, PngImage& image) {
 }
 
 std::unique_ptr<JpegImage> ImagePreload::takeJpeg(const char* path) {
+    decodeHere();
     std::unique_lock<std::mutex> lock(mutex);
     Entry* entry = takeEntry(lock, path, false);
     if (!entry || !entry->decoded)

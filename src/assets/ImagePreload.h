@@ -36,7 +36,9 @@
 class ImagePreload {
   public:
     // Starts decoding paths ("Data\x" names are fine). With no thread to be
-    // had, nothing is preloaded and every take gives nothing.
+    // had, nothing is preloaded and every take gives nothing; in a build
+    // without threads (platform::threadsAvailable) the pictures are decoded
+    // on the caller's thread at the first wait or take.
     ImagePreload(const char* const* paths, std::size_t count);
     ~ImagePreload();
     ImagePreload(const ImagePreload&) = delete;
@@ -65,6 +67,7 @@ class ImagePreload {
     };
 
     void run();
+    void decodeHere();
     // The first listed entry for path not yet taken, once the worker is done
     // with it; null when there is none. Marks it taken. Needs the lock.
     Entry* takeEntry(std::unique_lock<std::mutex>& lock, const char* path, bool png);

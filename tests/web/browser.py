@@ -176,10 +176,12 @@ class Browser:
             self.call("Input.dispatchKeyEvent", type=kind, key=key, code=code,
                       windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
 
-    def click(self, x=400, y=300):
-        for kind in ("mousePressed", "mouseReleased"):
-            self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
-                      clickCount=1)
+    def click(self, x=400, y=300, click_count=1):
+        """A click; click_count 2: a double click, its two clicks in turn."""
+        for count in range(1, click_count + 1):
+            for kind in ("mousePressed", "mouseReleased"):
+                self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
+                          clickCount=count)
 
     def screenshot(self):
         """What the page shows now, as PNG bytes."""

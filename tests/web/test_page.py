@@ -126,7 +126,7 @@ def check_sound(page_dir, reference_dir, out_dir):
 
 def key(page, name):
     keys = {"Space": (" ", "Space", 32), "Right": ("ArrowRight", "ArrowRight", 39),
-            "Escape": ("Escape", "Escape", 27)}
+            "Escape": ("Escape", "Escape", 27), "F": ("f", "KeyF", 70)}
     page.key(*keys[name])
 
 
@@ -156,6 +156,16 @@ def check_keys(page_dir, reference_dir, out_dir):
             check(pictures.agree(pictures.load(jumped),
                                  pictures.load(reference.frame_path(reference_dir, 45))),
                   "after Right the page does not show the credits")
+            # F and a double click toggle full screen.
+            for action, expected in (("F", True), ("F", False), ("double-click", True),
+                                     ("F", False)):
+                if action == "F":
+                    key(page, "F")
+                else:
+                    page.click(click_count=2)
+                page.pump(0.5)
+                check(page.evaluate("!!document.fullscreenElement") == expected,
+                      "after %s the page is %sfull screen" % (action, "not " if expected else ""))
             key(page, "Escape")
             page.wait_for("document.title == 'Palovire Demo (ended)'", timeout=10)
             check(page.evaluate("!document.getElementById('ended').hidden"),

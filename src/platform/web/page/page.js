@@ -100,6 +100,7 @@ var Module = (function () {
     document.title = "Palovire Demo";
     window.palovireStartedAt = performance.now();
     module.callMain(programArguments());
+    window.palovireSetUpMs = performance.now() - window.palovireStartedAt;
     document.title = "Palovire Demo (running)";
   }
 
