@@ -12,7 +12,7 @@ root=$(cd "$(dirname "$0")" && pwd)
 # The demo's long options and what each is for: play (a window and sound),
 # capture, both, or info (prints and exits). Those marked = take a value.
 options=(windowed:play fit:play loop:play mute:play capture=:capture fps=:capture to=:capture
-         size=:capture frames:capture lossless:capture from=:both stats:both gl-check:both
+         frames:capture size=:capture lossless:capture from=:both stats:both gl-check:both
          version:info help:info)
 
 # option_of NAME: the entry NAME stands for, as getopt_long reads it (the
