@@ -2,6 +2,7 @@
 
 #include "platform/ExecutableFolder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -75,18 +76,27 @@ std::string missingDataLine(const std::vector<DataFolder>& candidates) {
     for (const DataFolder& candidate : candidates)
         if (holdsMarker(candidate.path))
             return std::string();
+    std::vector<std::string> shown;
+    for (const DataFolder& candidate : candidates) {
+        std::error_code ignored;
+        std::filesystem::path path = std::filesystem::absolute(candidate.path, ignored);
+        if (path.empty())
+            path = candidate.path;
+        const std::string name = path.lexically_normal().string();
+        // Run from the program's own folder, the first two are one.
+        if (std::find(shown.begin(), shown.end(), name) == shown.end())
+            shown.push_back(name);
+    }
     std::string line =
         std::string("palovire: no Data folder with the soundtrack (") + marker + ") in";
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        std::error_code ignored;
-        std::filesystem::path shown = std::filesystem::absolute(candidates[i].path, ignored);
-        line += i == 0 ? " " : ", ";
-        line += (shown.empty() ? std::filesystem::path(candidates[i].path) : shown)
-                    .lexically_normal()
-                    .string();
-    }
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        line += (i == 0 ? " " : ", ") + shown[i];
+#ifdef _WIN32
+    return line + "; keep palovire.exe beside its Data folder, as the zip unpacks them";
+#else
     return line + "; run the demo from the folder that holds Data/, through ./run.sh, or "
                   "installed (cmake --install)";
+#endif
 }
 
 std::string inDataFolder(const char* name, const std::string& folder) {

@@ -114,18 +114,41 @@ TEST(DataPath, TheFirstFolderThatHoldsTheSoundtrackIsTheDataFolder) {
             EXPECT_EQ(found.path, "Data") << place;
             EXPECT_TRUE(found.writable) << place;
             // Where it looked, in order, and what to do.
-            EXPECT_EQ(missing, "palovire: no Data folder with the soundtrack (happyhc.mp3) in " +
-                                   candidates[0].path + ", " + candidates[1].path + ", " +
-                                   candidates[2].path +
-                                   "; run the demo from the folder that holds Data/, through "
-                                   "./run.sh, or installed (cmake --install)")
+            // As the platform writes paths (its own separators on Windows).
+            auto shown = [&](int i) {
+                return fs::absolute(candidates[i].path).lexically_normal().string();
+            };
+            const std::string looked =
+                "palovire: no Data folder with the soundtrack (happyhc.mp3) in " + shown(0) + ", " +
+                shown(1) + ", " + shown(2);
+#ifdef _WIN32
+            EXPECT_EQ(missing, looked + "; keep palovire.exe beside its Data folder, as the zip "
+                                        "unpacks them")
                 << place;
+#else
+            EXPECT_EQ(missing, looked + "; run the demo from the folder that holds Data/, through "
+                                        "./run.sh, or installed (cmake --install)")
+                << place;
+#endif
         } else {
             EXPECT_EQ(missing, "") << place;
             EXPECT_EQ(found.path, candidates[c.expected].path) << place;
             EXPECT_EQ(found.writable, candidates[c.expected].writable) << place;
         }
     }
+}
+
+// Run from the program's own folder, the working folder's Data and the one
+// beside the program are one folder, named once.
+TEST(DataPath, TheMissingDataLineNamesEachFolderOnce) {
+    const std::string root = scratchDir("data-named-once");
+    std::vector<platform::DataFolder> candidates{
+        {root + "/app/Data", true}, {root + "/app/./Data", true}, {root + "/share/Data", false}};
+    const std::string missing = platform::missingDataLine(candidates);
+    const std::string app = fs::absolute(root + "/app/Data").lexically_normal().string();
+    const std::string share = fs::absolute(root + "/share/Data").lexically_normal().string();
+    EXPECT_NE(missing.find(" in " + app + ", " + share + ";"), std::string::npos) << missing;
+    EXPECT_EQ(missing.find(app), missing.rfind(app)) << missing;
 }
 
 TEST(DataPath, TheProgramLooksInTheWorkingFolderThenBesideItselfThenWhereInstalled) {
