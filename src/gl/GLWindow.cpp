@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 using platform::OpenFailure;
 
@@ -59,7 +60,20 @@ platform::DisplayStyle styleOf(bool fullscreen, bool fitDesktop) {
     return fitDesktop ? platform::DisplayStyle::FitDesktop : platform::DisplayStyle::SwitchMode;
 }
 
+// Mesa's software drivers, Windows' own GL 1.1, and Google's CPU Vulkan under ANGLE.
+const char* const softwareRenderers[] = {
+    "llvmpipe", "softpipe", "swrast", "Software Rasterizer", "GDI Generic", "SwiftShader"};
+
 } // namespace
+
+bool drawsFasterAtScreenSize(const char* renderer) {
+    if (!renderer)
+        return true;
+    for (const char* software : softwareRenderers)
+        if (std::strstr(renderer, software))
+            return false;
+    return true;
+}
 
 GLWindow::GLWindow(platform::Display& windowDisplay, int pictureWidth, int pictureHeight, int bits,
                    bool fullscreen, const char* title, bool fit, bool read, int givenFrameWidth,
@@ -93,7 +107,10 @@ bool GLWindow::construct(const char* title, int bits, bool fullscreen) {
         }
         return false;
     }
-    if (fitDesktop) { // the screen's own size, known now
+    fitDrawsAtScreenSize =
+        fitDesktop &&
+        drawsFasterAtScreenSize(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    if (fitDrawsAtScreenSize) { // the screen's own size, known now
         int screenWidth = 0, screenHeight = 0;
         display.drawableSize(screenWidth, screenHeight);
         if (screenWidth > 0 && screenHeight > 0)

@@ -20,8 +20,10 @@
 // display in its own mode. The width x height picture is drawn straight
 // into the window at the largest size of its proportions that fits, centred,
 // black around it, at the screen's own resolution, as a capture's frame is
-// (fitDrawsAtScreenSize); otherwise it is drawn at width x height and scaled
-// to fit at each present (ScaledPresenter).
+// (fitDrawsAtScreenSize), where the GL is a graphics card's; a software
+// OpenGL pays for every pixel drawn, and there the picture is drawn at
+// width x height and scaled to fit at each present (ScaledPresenter), which
+// costs it less (bench/fit_stats.sh).
 //
 // readBack (a capture): the window's context draws into a picture of its
 // own (PictureTarget), never the window, and readPicture reads it. Given a
@@ -35,6 +37,11 @@
 #include "gl/PictureTarget.h"
 #include "gl/ScaledPresenter.h"
 #include "platform/Display.h"
+
+// Whether a GL of that GL_RENDERER draws a picture at the screen's size
+// faster than it scales a smaller one: every GL but a software one. An
+// unknown renderer (null) is taken for a graphics card.
+bool drawsFasterAtScreenSize(const char* renderer);
 
 class GLWindow {
   public:
@@ -102,8 +109,9 @@ class GLWindow {
 
     // --fit: the picture drawn off-screen and scaled when presented.
     bool fitDesktop = false;
-    // Which of the two ways --fit takes, measured with bench/fit_stats.sh.
-    static constexpr bool fitDrawsAtScreenSize = true;
+    // Which of the two ways --fit takes: at the screen's size but on a
+    // software OpenGL.
+    bool fitDrawsAtScreenSize = false;
     ScaledPresenter presenter;
     // A capture: the picture drawn off-screen, read back with readPicture,
     // stored as a window's would be.

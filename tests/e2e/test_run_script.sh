@@ -64,7 +64,7 @@ export PALOVIRE_CAPTURE_DIR=$fallback
 
 # 1. Options that mean playing, spelled in full, shortened or beside others:
 #    the demo's line about the display, exit 1, nothing recorded.
-for options in "--loop" "--fit" "--windowed" "--mute --from 12" "--stats --win" "--from=3 --lo"; do
+for options in "--loop" "--fit" "--windowed" "--mute --from 12" "--stats --win" "--from=3 --loo"; do
   # shellcheck disable=SC2086 # the options are words
   run_script $options
   [[ $RUN_EXIT -eq 1 ]] || fail "run.sh $options exited $RUN_EXIT: $RUN_ERR"

@@ -295,3 +295,28 @@ TEST(Demo, FromStartsLateAndLoopRunsOnPastTheEndUntilEscape) {
         EXPECT_LE(display.presents, c.maxSwaps);
     }
 }
+
+// --fit draws at the screen's size on a graphics card, and scales the
+// demo's own picture on a software OpenGL, which it costs less there.
+TEST(GLWindowFit, OnlyAGraphicsCardDrawsAtTheScreensSize) {
+    struct Case {
+        const char* renderer;
+        bool atScreenSize;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", false},
+        {"softpipe", false},
+        {"Mesa X11 swrast", false},
+        {"Software Rasterizer", false},
+        {"GDI Generic", false},
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader driver)", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", true},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", true},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", true},
+        {"", true},
+        {nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.renderer ? c.renderer : "null");
+        EXPECT_EQ(drawsFasterAtScreenSize(c.renderer), c.atScreenSize);
+    }
+}
