@@ -4,6 +4,8 @@
 #include "gl/GL.h"
 #include "gl/GLWindow.h"
 
+#include <cmath>
+
 namespace {
 
 // Counter-clockwise from the top left, like every quad of the overlays.
@@ -61,13 +63,19 @@ void drawLetterbox(Texture& top, Texture& bottom) {
 void drawInset(GLWindow& window) {
     glColor3f(1, 1, 1);
     // The frame first: where it falls on the picture's edge, it stays. Its
-    // bars are lineWidth pixels of the picture: one at 600 rows, in proportion.
-    const float pixelX = 10.0f * window.lineWidth / static_cast<float>(window.width);
-    const float pixelY = 10.0f * window.lineWidth / static_cast<float>(window.height);
-    glRectf(insetLeft - pixelX, insetBottom - pixelY, insetLeft, insetTop);     // left
-    glRectf(insetRight - pixelX, insetBottom - pixelY, insetRight, insetTop);   // right
-    glRectf(insetLeft, insetBottom - pixelY, insetRight - pixelX, insetBottom); // bottom
-    glRectf(insetLeft, insetTop - pixelY, insetRight - pixelX, insetTop);       // top
+    // bars are lineWidth pixels of the picture (one at 600 rows, in
+    // proportion) across each edge: one pixel lies just left of and below
+    // it, and of wider bars the other half lies beyond.
+    const float pixelX = 10.0f / static_cast<float>(window.width);
+    const float pixelY = 10.0f / static_cast<float>(window.height);
+    const float below = std::ceil(window.lineWidth / 2);
+    const float above = window.lineWidth - below;
+    const float lx = below * pixelX, hx = above * pixelX;
+    const float ly = below * pixelY, hy = above * pixelY;
+    glRectf(insetLeft - lx, insetBottom - ly, insetLeft + hx, insetTop + hy);     // left
+    glRectf(insetRight - lx, insetBottom - ly, insetRight + hx, insetTop + hy);   // right
+    glRectf(insetLeft + hx, insetBottom - ly, insetRight - lx, insetBottom + hy); // bottom
+    glRectf(insetLeft + hx, insetTop - ly, insetRight - lx, insetTop + hy);       // top
     window.bindPbufferTexture();
     // The p-buffer's bottom row is t = 0: the picture comes out upright.
     texturedQuad(insetLeft, insetBottom, insetRight, insetTop, 1, 0);
