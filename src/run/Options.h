@@ -27,7 +27,7 @@ struct Options {
     // largest size that fits, centred, black around it.
     int frameWidth = 800;
     int frameHeight = 600;
-    // Capture mode: the video lossless (FFV1 and FLAC in Matroska) instead of H.264.
+    // Capture mode: the video lossless (H.264 in RGB at CRF 0 and FLAC, in Matroska).
     bool lossless = false;
     // Live: the moment the demo starts at. Capture: the first moment captured.
     double from = 0.0;
