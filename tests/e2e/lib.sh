@@ -119,3 +119,18 @@ wait_exit() {
 
 # screenshot FILE: the whole virtual screen as a PNG.
 screenshot() { import -window root "$1"; }
+
+# bar_rows PNG X ROWS: how many of the top ROWS rows of column X have the
+# letterbox bars' red (red about four times green, green equal to blue, not
+# black).
+bar_rows() {
+  convert "$1" -crop "1x$3+$2+0" +repage -depth 8 txt:- |
+    awk 'NR > 1 { gsub(/[()]/, "", $2); split($2, c, ","); r = c[1]; g = c[2]; b = c[3]
+                  if (r >= 20 && r > 2 * g && (g - b) * (g - b) <= 25) n++ }
+         END { print n + 0 }'
+}
+
+# all_black PNG AREA: every pixel of the AREA (WxH+X+Y) is black.
+all_black() {
+  [[ $(convert "$1" -crop "$2" +repage -format '%[fx:int(255 * maxima)]' info:) == 0 ]]
+}

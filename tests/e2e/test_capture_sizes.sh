@@ -63,15 +63,7 @@ white_rows() {
 }
 # red_rows PNG X: how many of the top bar's rows (the top 15 % of 1080: 162)
 # are the bars' red in column X.
-red_rows() {
-  convert "$1" -crop "1x150+$2+0" +repage -depth 8 txt:- |
-    awk 'NR > 1 { gsub(/[()]/, "", $2); split($2, c, ","); r = c[1]; g = c[2]; b = c[3]
-                  if (r >= 20 && r > 2 * g && (g - b) * (g - b) <= 25) n++ }
-         END { print n + 0 }'
-}
-all_black() {
-  [[ $(convert "$1" -crop "$2" +repage -format '%[fx:int(255 * maxima)]' info:) == 0 ]]
-}
+red_rows() { bar_rows "$1" "$2" 150; }
 
 capture 1920x1080 12 29
 for t in 12 28; do

@@ -4,18 +4,8 @@
 # 1024 x 768, a 4:3 screen, it fills the screen.
 source "$(dirname "$0")/lib.sh"
 
-# column_bars PNG X: how many of the top 80 rows of column X have the bars'
-# red (red about four times green, green equal to blue, not black).
-column_bars() {
-  convert "$1" -crop "1x80+$2+0" +repage -depth 8 txt:- |
-    awk 'NR > 1 { gsub(/[()]/, "", $2); split($2, c, ","); r = c[1]; g = c[2]; b = c[3]
-                  if (r >= 20 && r > 2 * g && (g - b) * (g - b) <= 25) n++ }
-         END { print n + 0 }'
-}
-# all_black PNG AREA: every pixel of the area is black.
-all_black() {
-  [[ $(convert "$1" -crop "$2" +repage -format '%[fx:int(255 * maxima)]' info:) == 0 ]]
-}
+# column_bars PNG X: how many of the top 80 rows of column X are the bars'.
+column_bars() { bar_rows "$1" "$2" 80; }
 
 # screen SIZE: the demo with --fit on a screen of SIZE; leaves $ARTIFACTS/SIZE.png.
 screen() {
