@@ -113,11 +113,12 @@ capture_run() {
   tail -2 "$log"
 }
 
-# tests DIR: the unit and GL tests of a sanitizer build (not the Wine tests,
-# which run the Windows build and only use ours to compare pictures).
+# tests DIR: the unit and GL tests of a sanitizer build (not the Wine and
+# browser tests, which run the Windows and browser builds and only use ours
+# to compare pictures, nor the drivers' stage, which runs the release build).
 tests() {
   step "$1: unit and GL tests"
-  (cd "$1" && ctest --output-on-failure -LE 'e2e|wine') >"$scratch/tests.log" 2>&1 ||
+  (cd "$1" && ctest --output-on-failure -LE 'e2e|wine|web|drivers') >"$scratch/tests.log" 2>&1 ||
     { cat "$scratch/tests.log" >&2; fail "$1: the tests failed"; }
   clean "$scratch/tests.log" "$1 tests"
   tail -3 "$scratch/tests.log"
