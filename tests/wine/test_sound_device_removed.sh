@@ -56,19 +56,20 @@ frames "$recorded" 0 | head -n $half >"$ARTIFACTS/heard.txt"
 frames "$ARTIFACTS/capture/audio.wav" 44 >"$ARTIFACTS/soundtrack.txt"
 [[ -s $ARTIFACTS/heard.txt ]] || fail "nothing but silence was recorded"
 # The monitor may join a few milliseconds into the stream, and on a busy
-# machine PulseAudio drops frames now and then (the ALSA test checks every
-# sample): the recording's first half second must be the soundtrack from
-# some frame of its first tenth of a second on, in order, with frames
-# missing. PulseAudio under load now and then mangles a frame around a gap,
-# which ends the in-order match there (seen after 21590 of 22050): at least
-# 95 % must match before it, which a wrong moment or a wrong format (a few
-# matches at most) never reaches.
+# machine PulseAudio drops frames now and then and mangles a few around a
+# gap (the ALSA test checks every sample): the recording's first half second
+# must be the soundtrack from some frame of its first tenth of a second on,
+# in order, frames missing (gaps of more than a tenth of a second seen); a
+# heard frame not found further on counts as mangled, and at most 5 % may be
+# (a wrong moment or a wrong format has nearly all of them so).
 at=$(head -n 4410 "$ARTIFACTS/soundtrack.txt" | grep -n -m1 -x "$(head -1 "$ARTIFACTS/heard.txt")" | cut -d: -f1)
 [[ -n $at ]] || fail "the recording does not begin within the soundtrack's first 0.1 s at 44 s"
 tail -n +"$at" "$ARTIFACTS/soundtrack.txt" >"$ARTIFACTS/soundtrack-from.txt"
-read -r matched heard missing < <(awk 'NR == FNR { h[NR] = $0; n = NR; next }
-  i < n { if ($0 == h[i + 1]) i++; else missing++ } END { print i, n, missing + 0 }' \
-  "$ARTIFACTS/heard.txt" "$ARTIFACTS/soundtrack-from.txt")
-[[ $((matched * 100)) -ge $((heard * 95)) ]] ||
-  fail "the sink heard frames not in the soundtrack from 44 s: $matched of $heard in order"
-note "recorded $(($(stat -c %s "$recorded") / 4)) frames before the sink went, half a second of sound the soundtrack's from 44 s + $((at - 1)) frames in order ($missing frames lost on the way); the demo ended after ${DEMO_SECONDS}s with 0"
+read -r matched heard mangled < <(awk 'NR == FNR { s[NR] = $0; m = NR; next }
+  { n++; for (j = pos + 1; j <= m; j++) if (s[j] == $0) break
+    if (j <= m) { pos = j; matched++ } else if (++mangled * 20 > 22050) exit }
+  END { print matched + 0, n, mangled + 0 }' \
+  "$ARTIFACTS/soundtrack-from.txt" "$ARTIFACTS/heard.txt")
+[[ $((mangled * 20)) -le $heard ]] ||
+  fail "the sink heard frames not in the soundtrack from 44 s: $mangled of the first $heard"
+note "recorded $(($(stat -c %s "$recorded") / 4)) frames before the sink went, half a second of sound the soundtrack's from 44 s + $((at - 1)) frames in order, $matched of $heard found ($mangled mangled); the demo ended after ${DEMO_SECONDS}s with 0"
