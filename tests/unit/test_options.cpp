@@ -37,6 +37,14 @@ Parsed parse(std::vector<std::string> given) {
     return parsed;
 }
 
+// The arguments as a command line, for a failing case's trace.
+std::string commandLine(const std::vector<std::string>& args) {
+    std::string line;
+    for (const std::string& arg : args)
+        line += arg + " ";
+    return line;
+}
+
 } // namespace
 
 TEST(Options, NoArgumentsRunFullScreen) {
@@ -149,10 +157,7 @@ TEST(Options, BadCaptureOptionsAreUsageErrors) {
     };
     for (const Case& c : cases) {
         Parsed parsed = parse(c.args);
-        std::string line;
-        for (const std::string& arg : c.args)
-            line += arg + " ";
-        SCOPED_TRACE(line);
+        SCOPED_TRACE(commandLine(c.args));
         EXPECT_EQ(parsed.result, ParseResult::ExitUsage);
         EXPECT_NE(parsed.err.find(c.message), std::string::npos) << parsed.err;
         EXPECT_NE(parsed.err.find("Usage:"), std::string::npos);
@@ -185,10 +190,7 @@ TEST(Options, OptionsOfTheOtherKindOfRunAreNamed) {
     };
     for (const Case& c : cases) {
         Parsed parsed = parse(c.args);
-        std::string line;
-        for (const std::string& arg : c.args)
-            line += arg + " ";
-        SCOPED_TRACE(line);
+        SCOPED_TRACE(commandLine(c.args));
         EXPECT_EQ(parsed.result, ParseResult::ExitUsage);
         EXPECT_EQ(parsed.err.substr(0, parsed.err.find("Usage:")), c.message);
         EXPECT_TRUE(parsed.out.empty());
