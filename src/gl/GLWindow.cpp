@@ -37,6 +37,10 @@ struct FailureBox {
 const char* const modeSwitchHint =
     "palovire: the display cannot switch to 800 x 600; --fit (full screen at the display's "
     "own size) or --windowed play without switching";
+// Said where the display only pretends to switch and the picture is laid
+// out as --fit lays it out instead: the viewer asked for something else.
+const char* const notSwitchedLine = "palovire: the display cannot really switch to %d x %d (%s); "
+                                    "playing full screen at its own size, as --fit does\n";
 // Said where no window, not even the hidden one a capture draws in, can be
 // had: under Wine, the usual cause is that no X display is set.
 const char* const noWindowHint =
@@ -106,6 +110,10 @@ bool GLWindow::construct(const char* title, int bits, bool fullscreen) {
                 std::fprintf(stderr, "%s\n", box.hint);
         }
         return false;
+    }
+    if (request.style == platform::DisplayStyle::SwitchMode && display.modeNotSwitched()) {
+        std::fprintf(stderr, notSwitchedLine, demoWidth, demoHeight, display.modeNotSwitched());
+        fitDesktop = true;
     }
     fitDrawsAtScreenSize =
         fitDesktop &&

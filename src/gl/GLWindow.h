@@ -17,7 +17,9 @@
 // thread.
 //
 // fitDesktop (with fullscreen): no mode switch; the window covers the
-// display in its own mode. The width x height picture is drawn straight
+// display in its own mode. A full-screen window on a display that can only
+// pretend to switch (Display::modeNotSwitched) is laid out so too, with a
+// line on standard error. The width x height picture is drawn straight
 // into the window at the largest size of its proportions that fits, centred,
 // black around it, at the screen's own resolution, as a capture's frame is
 // (fitDrawsAtScreenSize), where the GL is a graphics card's; a software

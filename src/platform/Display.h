@@ -113,6 +113,11 @@ class Display {
     // The window, as the owner of message boxes shown over it; null before
     // it is made and after close.
     virtual WindowHandle window() const = 0;
+    // After a successful open with SwitchMode: null when the display shows
+    // the requested mode. A display that can only pretend to switch (it
+    // would stretch the picture over its own shape) opens as FitDesktop
+    // instead and names itself here for the user ("Wayland").
+    virtual const char* modeNotSwitched() const { return nullptr; }
     // Releases what open and openOffscreenTarget acquired, in reverse order
     // (contexts, window, display mode, the platform's windowing); nothing
     // is current afterwards. Safe to call again, or without a prior open.

@@ -25,6 +25,8 @@ class FakeDisplay : public platform::Display {
     int failingOccurrence = 1;
     // false: both targets share the window's context, as in a browser.
     bool ownOffscreenContext = true;
+    // What modeNotSwitched answers: a display that only pretends to switch.
+    const char* notSwitched = nullptr;
 
     std::vector<std::string> calls;
     // What open and openOffscreenTarget acquired, in order, and not yet
@@ -56,6 +58,7 @@ class FakeDisplay : public platform::Display {
     void* glProcAddress(const char* name) override;
     void drawableSize(int& width, int& height) override;
     platform::WindowHandle window() const override;
+    const char* modeNotSwitched() const override { return notSwitched; }
     void close() override;
 
     // What the fetched GL entry points answer.

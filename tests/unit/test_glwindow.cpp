@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,51 @@ TEST(GLWindow, TheOptionsChooseTheDisplaysStyle) {
         EXPECT_TRUE(window.ready);
         EXPECT_EQ(display.request.style, c.style);
         EXPECT_EQ(window.fitDesktop, c.style == DisplayStyle::FitDesktop);
+    }
+}
+
+// A display that can only pretend to switch (Wayland stretches its
+// pretended mode over the output): the picture is laid out as --fit lays it
+// out, and the viewer is told why the display kept its mode.
+TEST(GLWindow, ADisplayThatOnlyPretendsToSwitchIsLaidOutAsFit) {
+    struct Case {
+        const char* notSwitched;
+        bool fit;
+        int drawableWidth, drawableHeight;
+        int x, y, width, height; // the picture in the drawable
+        const char* said;
+    };
+    const char* wayland = "palovire: the display cannot really switch to 800 x 600 (Wayland); "
+                          "playing full screen at its own size, as --fit does\n";
+    const Case cases[] = {
+        {"Wayland", false, 1920, 1080, 240, 0, 1440, 1080, wayland},
+        {"Wayland", false, 3840, 2160, 480, 0, 2880, 2160, wayland}, // scale 2's pixels
+        {nullptr, false, 800, 600, 0, 0, 800, 600, ""},              // a real switch
+        {"Wayland", true, 1920, 1080, 240, 0, 1440, 1080, ""},       // --fit asked for it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.notSwitched ? c.notSwitched : "switched") + " " +
+                     std::to_string(c.drawableWidth));
+        FakeDisplay display;
+        display.notSwitched = c.notSwitched;
+        display.drawableWidth = c.drawableWidth;
+        display.drawableHeight = c.drawableHeight;
+        // The inset's picture grows with the picture: 256 x 256 at 600 rows.
+        display.textureWidth = display.textureHeight =
+            static_cast<int>(std::lround(256.0 * c.height / 600));
+        RecordingMessageBoxes boxes;
+        testing::internal::CaptureStderr();
+        GLWindow window(display, 800, 600, 32, true, "Palovire Demo", c.fit);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+        EXPECT_TRUE(window.ready);
+        EXPECT_EQ(display.request.style,
+                  c.fit ? DisplayStyle::FitDesktop : DisplayStyle::SwitchMode);
+        EXPECT_EQ(window.fitDesktop, c.notSwitched != nullptr);
+        EXPECT_EQ(window.pictureX, c.x);
+        EXPECT_EQ(window.pictureY, c.y);
+        EXPECT_EQ(window.width, c.width);
+        EXPECT_EQ(window.height, c.height);
+        EXPECT_TRUE(boxes.boxes.empty());
     }
 }
 

@@ -1,10 +1,15 @@
 // The display on SDL2 (the class is described in SdlDisplay.h).
 //
 // PLATFORM
-//   Linux (Debian 12): X11 (tested under Xvfb with and without openbox) and
-//   SDL's offscreen driver; Wayland not tested.
+//   Linux (Debian 12): X11 (tested under Xvfb with and without openbox),
+//   Wayland and XWayland (tested under weston 10 nested in Xvfb, at output
+//   scales 1 and 2) and SDL's offscreen driver.
 //
 // LIMITATIONS
+//   - XWayland has no high-DPI drawable: at output scale 2 the compositor
+//     doubles the picture.
+//   - Debian 12's SDL 2.26 crashes when it starts on a Wayland compositor
+//     that has no seat (fixed in SDL 2.30).
 //   - Events with no meaning for the program arrive as None.
 //   - The window stays on the screen after Quit until close.
 //
@@ -115,6 +120,22 @@ void requestPixelFormat(int bitsPerPixel) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
 }
 
+// On a scaled output the window is made smaller by the scale, so that its
+// drawable has the size asked for and the window fits the screen: 400 x 300
+// at scale 2 for an 800 x 600 drawable.
+void keepDrawableAsAsked(SDL_Window* window, const DisplayRequest& request) {
+    int drawableWidth = 0, drawableHeight = 0, windowWidth = 0, windowHeight = 0;
+    SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    if (drawableWidth <= request.width || drawableHeight <= 0 || windowWidth <= 0)
+        return;
+    const int width =
+        static_cast<int>(static_cast<long long>(request.width) * windowWidth / drawableWidth);
+    const int height =
+        static_cast<int>(static_cast<long long>(request.height) * windowHeight / drawableHeight);
+    SDL_SetWindowSize(window, width, height);
+}
+
 } // namespace
 
 // Remembers which keys went down between two keyPressed calls, as events pass.
@@ -184,14 +205,18 @@ OpenFailure SdlDisplay::open(const DisplayRequest& request) {
         return OpenFailure::Start;
     videoStarted = true;
     SDL_AddEventWatch(keyWatcher, this);
-    if (request.style == DisplayStyle::SwitchMode) {
+    DisplayRequest shown = request;
+    notSwitched = request.style == DisplayStyle::SwitchMode ? pretendsToSwitch() : nullptr;
+    if (notSwitched) {
+        shown.style = DisplayStyle::FitDesktop;
+    } else if (request.style == DisplayStyle::SwitchMode) {
         OpenFailure failure = switchMode(request);
         if (failure != OpenFailure::None)
             return failure;
     }
     if (request.style != DisplayStyle::Windowed)
         SDL_ShowCursor(SDL_DISABLE);
-    sdlWindow = createWindow(request);
+    sdlWindow = createWindow(shown);
     if (!sdlWindow)
         return OpenFailure::Window;
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
@@ -234,11 +259,27 @@ OpenFailure SdlDisplay::switchMode(const DisplayRequest& request) {
     return OpenFailure::None;
 }
 
+// The display on which a mode switch would only be pretended, or null.
+const char* SdlDisplay::pretendsToSwitch() const {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "wayland") == 0)
+        return "Wayland";
+    // XWayland names its outputs so, and has no real modes to switch to.
+    const char* name = SDL_GetDisplayName(0);
+    if (name && std::strncmp(name, "XWAYLAND", 8) == 0) {
+        // Its full-screen window loses focus as it is made; SDL would then
+        // minimise it for good.
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        return "XWayland";
+    }
+    return nullptr;
+}
+
 SDL_Window* SdlDisplay::createWindow(const DisplayRequest& request) {
     requestPixelFormat(request.bitsPerPixel);
     int width = request.width;
     int height = request.height;
-    Uint32 flags = SDL_WINDOW_OPENGL;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (request.style == DisplayStyle::FitDesktop) {
         SDL_DisplayMode desktop;
         if (SDL_GetDesktopDisplayMode(0, &desktop) != 0)
@@ -250,6 +291,8 @@ SDL_Window* SdlDisplay::createWindow(const DisplayRequest& request) {
         flags |= SDL_WINDOW_FULLSCREEN | SDL_WINDOW_HIDDEN;
     }
     SDL_Window* window = SDL_CreateWindow(request.title, 0, 0, width, height, flags);
+    if (window && request.style == DisplayStyle::Windowed)
+        keepDrawableAsAsked(window, request);
     if (window && request.style == DisplayStyle::SwitchMode && haveFullscreenMode) {
         SDL_DisplayMode mode = {static_cast<Uint32>(fullscreenMode[0]), fullscreenMode[1],
                                 fullscreenMode[2], fullscreenMode[3], nullptr};
@@ -355,6 +398,7 @@ void SdlDisplay::close() {
     offscreenContext = windowContext = nullptr;
     sdlWindow = nullptr;
     haveFullscreenMode = false;
+    notSwitched = nullptr;
     if (videoStarted) {
         SDL_DelEventWatch(keyWatcher, this);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -1,5 +1,6 @@
-// PLATFORM: Linux with SDL2 (X11 tested under Xvfb; the offscreen driver
-// for capture). LIMITATIONS: the platform notes below. DEPENDENCIES: SDL2.
+// PLATFORM: Linux with SDL2 (X11 tested under Xvfb; Wayland and XWayland
+// under weston; the offscreen driver for capture). LIMITATIONS: the platform
+// notes below. DEPENDENCIES: SDL2.
 //
 // The display on SDL2 (X11, Wayland, or the offscreen driver).
 //
@@ -17,6 +18,15 @@
 //   and a request noted by platform/Termination.h.
 // - FitDesktop is SDL's "fullscreen desktop" window: the display keeps its
 //   mode, and the window is as large as the display.
+// - Wayland and XWayland cannot really switch the mode: SDL's Wayland modes
+//   are a viewport that stretches the picture over the output, and
+//   XWayland's are either ignored by the compositor or stretched the same
+//   way. There SwitchMode opens as FitDesktop (modeNotSwitched says so), and
+//   under XWayland SDL does not minimise the window when it loses focus.
+// - Windows ask for a high-DPI drawable: full screen, it has the output's
+//   pixels (twice the window's size at scale 2); a Windowed window is made
+//   smaller by the output's scale, so that its drawable is the size asked
+//   for. X11 has no such scale: there the drawable is the window.
 // - Keys: Space, Home, Left, Right and Escape arrive with their Windows
 //   codes, every other key as 0x100 + its SDL scancode, so no key can pass
 //   for one of those.
@@ -59,6 +69,7 @@ class SdlDisplay : public Display {
     void* glProcAddress(const char* name) override;
     void drawableSize(int& width, int& height) override;
     WindowHandle window() const override;
+    const char* modeNotSwitched() const override { return notSwitched; }
     void close() override;
 
     // Key codes with a flag in keySeen: the named ones and 0x100 + scancode.
@@ -69,6 +80,7 @@ class SdlDisplay : public Display {
     // driver's name, or null when it did not start.
     const char* startVideo(const char* driver);
     OpenFailure switchMode(const DisplayRequest& request);
+    const char* pretendsToSwitch() const;
     SDL_Window* createWindow(const DisplayRequest& request);
     void show();
 
@@ -76,7 +88,8 @@ class SdlDisplay : public Display {
     bool videoStarted = false;  // by open, until close
     bool screenStarted = false; // by startOnScreen, apart from open's
     bool haveFullscreenMode = false;
-    int fullscreenMode[4] = {}; // format, w, h, refresh of the mode chosen for SwitchMode
+    const char* notSwitched = nullptr; // SwitchMode opened as FitDesktop, on this display
+    int fullscreenMode[4] = {};        // format, w, h, refresh of the mode chosen for SwitchMode
     SDL_Window* sdlWindow = nullptr;
     void* windowContext = nullptr;
     void* offscreenContext = nullptr;
