@@ -35,7 +35,7 @@ start_weston() {
   export WAYLAND_DISPLAY=$socket
   XWAYLAND=${line##* }
   PROTOCOL=$ARTIFACTS/protocol.log
-  weston-debug proto >"$PROTOCOL" 2>&1 &
+  weston-debug proto >>"$PROTOCOL" 2>&1 &
   pids+=($!)
 }
 
