@@ -1,7 +1,8 @@
 // This platform's display: SDL2.
 //
 // PLATFORM
-//   Linux (Debian 12), X11 or SDL's offscreen driver.
+//   Linux (Debian 12): X11, Wayland (natively or through XWayland) or SDL's
+//   offscreen driver.
 //
 // LIMITATIONS
 //   None beyond SdlDisplay's.
