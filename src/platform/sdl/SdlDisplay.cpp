@@ -136,6 +136,12 @@ void keepDrawableAsAsked(SDL_Window* window, const DisplayRequest& request) {
     SDL_SetWindowSize(window, width, height);
 }
 
+// XWayland names its outputs so; its modes are never really switched to.
+bool onXWayland() {
+    const char* name = SDL_GetDisplayName(0);
+    return name && std::strncmp(name, "XWAYLAND", 8) == 0;
+}
+
 } // namespace
 
 // Remembers which keys went down between two keyPressed calls, as events pass.
@@ -205,6 +211,10 @@ OpenFailure SdlDisplay::open(const DisplayRequest& request) {
         return OpenFailure::Start;
     videoStarted = true;
     SDL_AddEventWatch(keyWatcher, this);
+    // XWayland's full-screen windows lose the focus as they are made: SDL
+    // would minimise them for good.
+    if (onXWayland())
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     DisplayRequest shown = request;
     notSwitched = request.style == DisplayStyle::SwitchMode ? pretendsToSwitch() : nullptr;
     if (notSwitched) {
@@ -264,15 +274,7 @@ const char* SdlDisplay::pretendsToSwitch() const {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::strcmp(driver, "wayland") == 0)
         return "Wayland";
-    // XWayland names its outputs so, and has no real modes to switch to.
-    const char* name = SDL_GetDisplayName(0);
-    if (name && std::strncmp(name, "XWAYLAND", 8) == 0) {
-        // Its full-screen window loses focus as it is made; SDL would then
-        // minimise it for good.
-        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-        return "XWayland";
-    }
-    return nullptr;
+    return onXWayland() ? "XWayland" : nullptr;
 }
 
 SDL_Window* SdlDisplay::createWindow(const DisplayRequest& request) {
