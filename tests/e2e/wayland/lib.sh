@@ -8,6 +8,18 @@ here=$(dirname "${BASH_SOURCE[0]}")
 command -v weston >/dev/null && command -v Xwayland >/dev/null ||
   { echo "SKIP: weston and Xwayland are not installed (scripts/deps.sh test)" >&2; exit 77; }
 
+# weston goes first, while its Xvfb is still there: without it, weston dies
+# at once and leaves XWayland's socket behind in /tmp/.X11-unix.
+stop_weston() {
+  [[ -n ${WESTON_PID:-} ]] || return 0
+  kill "$WESTON_PID" 2>/dev/null || true
+  for _ in $(seq 50); do
+    kill -0 "$WESTON_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+}
+trap 'stop_weston; cleanup' EXIT
+
 # start_weston WIDTHxHEIGHT SCALE: weston's output of that many pixels at that
 # scale, filling an Xvfb of the same size (so that a screenshot of the Xvfb is
 # the output). Sets SCREEN (the Xvfb), XWAYLAND (the X display inside weston)
@@ -25,7 +37,8 @@ start_weston() {
   DISPLAY=$SCREEN weston --backend=x11-backend.so --socket="$socket" --no-config --idle-time=0 \
     --width=$((width / scale)) --height=$((height / scale)) --scale="$scale" --use-pixman \
     --xwayland --debug >"$ARTIFACTS/weston.log" 2>&1 &
-  pids+=($!)
+  WESTON_PID=$!
+  pids+=("$WESTON_PID")
   for _ in $(seq 200); do
     line=$(grep -so 'xserver listening on display :[0-9]*' "$ARTIFACTS/weston.log" || true)
     [[ -S $XDG_RUNTIME_DIR/$socket && -n $line ]] && break
