@@ -64,11 +64,13 @@ def page_copy(page_folder, change=None):
 
 
 class Browser:
-    def __init__(self, width=800, height=600, extra_flags=()):
+    def __init__(self, width=800, height=600, extra_flags=(), autoplay=True):
+        """autoplay False: sound only after a click or key, as browsers have it."""
         self.profile = tempfile.mkdtemp(prefix="palovire-chromium-")
         port = free_port()
+        policy = "no-user-gesture-required" if autoplay else "document-user-activation-required"
         flags = ["--headless=new", "--no-sandbox", "--use-angle=swiftshader",
-                 "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required",
+                 "--enable-unsafe-swiftshader", "--autoplay-policy=" + policy,
                  "--remote-debugging-port=%d" % port, "--user-data-dir=" + self.profile,
                  "--window-size=%d,%d" % (width, height), "--hide-scrollbars",
                  "--no-first-run", "--no-default-browser-check", "--mute-audio"]

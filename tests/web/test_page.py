@@ -1,13 +1,14 @@
 """The demo's page in headless Chromium, served from a local web server.
 
 Usage: test_page.py CHECK PAGE_DIR REFERENCE_DIR OUT_DIR
-CHECK is one of: pictures, sound, keys, content, no-webgl, whole-run.
+CHECK is one of: pictures, sound, no-sound, keys, content, no-webgl, disk, whole-run.
 PAGE_DIR is build-web/palovire-web; REFERENCE_DIR holds the Linux capture
 (reference.py); the browser's pictures are left in OUT_DIR. Exit 0 when the
 check passes; what failed is printed.
 """
 import base64
 import os
+import re
 import shutil
 import struct
 import sys
@@ -83,15 +84,54 @@ def check_pictures(page_dir, reference_dir, out_dir):
                 check(not pictures.agree(blacked, pictures.load(
                     reference.frame_path(reference_dir, 28))),
                       "the picture at 28 s passes with its inset black")
+            check_vertex_precision(page)
             check(not page.console_errors(), "console errors: %s" % page.console_errors())
     finally:
         server.close()
+
+
+# Every vertex shader the page compiled, as WebGL was given it: those of the
+# programs and those not yet deleted.
+VERTEX_SOURCES = """(function () {
+    var shaders = GL.shaders.slice();
+    GL.programs.forEach(function (program) {
+        if (program)
+            shaders = shaders.concat(GLctx.getAttachedShaders(program) || []);
+    });
+    var vertex = [];
+    shaders.forEach(function (shader) {
+        if (shader && vertex.indexOf(shader) < 0 &&
+            GLctx.getShaderParameter(shader, GLctx.SHADER_TYPE) == GLctx.VERTEX_SHADER)
+            vertex.push(shader);
+    });
+    return vertex.map(function (shader) { return GLctx.getShaderSource(shader); });
+})()"""
+
+DEFAULT_PRECISION = re.compile(r"^\s*precision\s+(lowp|mediump|highp)\s+float\s*;", re.M)
+
+
+def check_vertex_precision(page):
+    """The scenes' vertex work is at highp: where mediump is 16 bits (WebKit,
+    phones) the sphere map's eye-space normalize overflows and gives every
+    vertex the same texture coordinate."""
+    sources = page.evaluate(VERTEX_SOURCES)
+    fixed_function = [s for s in sources if "gl_Position" in s and "_gl4es_Vertex" in s]
+    check(any("reflect(" in s for s in fixed_function),
+          "no vertex shader of the sphere map among the %d compiled" % len(sources))
+    for source in fixed_function:
+        default = DEFAULT_PRECISION.search(source)
+        check(default and default.group(1) == "highp",
+              "a vertex shader of the scenes works at %s:\n%s" %
+              (default.group(1) if default else "no stated precision", source))
 
 
 def wav_samples(path):
     with wave.open(path) as w:
         data = w.readframes(w.getnframes())
     return list(struct.unpack("<%dh" % (len(data) // 2), data))
+
+
+RECORD_CAP = 10 * 44100 * 2
 
 
 def check_sound(page_dir, reference_dir, out_dir):
@@ -103,10 +143,19 @@ def check_sound(page_dir, reference_dir, out_dir):
         with browser.Browser() as page:
             page.open(server.url + "?autostart&from=%d&record=%d" % (seconds, wanted))
             wait_running(page)
-            page.wait_for("Module.palovireRecord.length >= %d" % wanted, timeout=60)
+            page.wait_for("Module.palovireRecorded >= %d" % wanted, timeout=60)
             rate = page.evaluate("Module.palovireAudio.context.sampleRate")
             check(rate == 44100, "Web Audio runs at %s Hz, not at the soundtrack's 44100" % rate)
-            given = page.evaluate("Module.palovireRecord.slice(0, %d)" % wanted)
+            given = page.evaluate("Array.from(Module.palovireRecord.subarray(0, %d))" % wanted)
+            check("No sound" not in page.page_text(),
+                  "with sound playing the page says %r" % page.page_text())
+            # The recording is as long as asked, never longer than ten seconds.
+            for asked, length in (("999999999", RECORD_CAP), ("882001", RECORD_CAP),
+                                  ("88200", 88200), ("-5", 0), ("lots", 0)):
+                page.open(server.url + "?mute&record=" + asked)
+                page.wait_for("typeof Module == 'object' && !!Module.palovireRecord", timeout=30)
+                kept = page.evaluate("Module.palovireRecord.length")
+                check(kept == length, "?record=%s keeps %s samples, not %d" % (asked, kept, length))
     finally:
         server.close()
     # What the device was given first is the soundtrack from that moment on,
@@ -122,6 +171,34 @@ def check_sound(page_dir, reference_dir, out_dir):
           "the sound given to Web Audio is not the capture's from %d s "
           "(%d of %d samples the same, %d apart at most)" % (seconds, same, wanted, worst))
     check(any(given), "the sound given to Web Audio is silent")
+
+
+def check_no_sound(page_dir, reference_dir, out_dir):
+    """A browser that will not start the sound (here: no click, and sound
+    only after one): the demo plays on against the clock, and says so."""
+    server = browser.PageServer(page_dir)
+    try:
+        with browser.Browser(autoplay=False) as page:
+            page.open(server.url + "?autostart")
+            wait_running(page)
+            page.wait_for("document.body.innerText.indexOf('No sound') >= 0", timeout=10)
+            check(page.evaluate("Module.palovireAudio.context.state") != "running",
+                  "the sound started although the browser allows it only after a click")
+            # The logo flips on the music's beats: it must, heard or not.
+            shots = []
+            for _ in range(16):
+                shots.append(pictures.load(page.screenshot()))
+                page.pump(0.2)
+            flips = sum(1 for shot in shots[1:] if pictures.difference(shot, shots[0])[0] > 2)
+            print("no sound: %d of %d pictures of the logo flipped" % (flips, len(shots) - 1))
+            check(flips > 0, "without sound the logo does not follow the music")
+            lines = [line for line in page.page_text().splitlines() if "No sound" in line]
+            check(len(lines) == 1, "the page says %d times that there is no sound" % len(lines))
+            check(page.evaluate("document.title") == "Palovire Demo (running)",
+                  "without sound the run did not go on")
+            check(not page.console_errors(), "console errors: %s" % page.console_errors())
+    finally:
+        server.close()
 
 
 def key(page, name):
@@ -177,13 +254,15 @@ def check_keys(page_dir, reference_dir, out_dir):
 
 
 def damage(name, data):
+    """Data/NAME.js removed (data None) or holding data instead."""
     def change(folder):
-        path = os.path.join(folder, "Data", name)
+        path = os.path.join(folder, "Data", name + ".js")
         if data is None:
             os.remove(path)
         else:
-            with open(path, "wb") as f:
-                f.write(data)
+            with open(path, "w") as f:
+                f.write('palovireDataFile("%s", "%s");\n' %
+                        (name, base64.b64encode(data).decode("ascii")))
     return change
 
 
@@ -221,12 +300,39 @@ def check_no_webgl(page_dir, reference_dir, out_dir):
     try:
         with browser.Browser(extra_flags=["--disable-webgl", "--disable-3d-apis"]) as page:
             page.open(server.url + "?autostart&mute")
-            page.wait_for("document.title == 'Palovire Demo (ended)'", timeout=120)
-            text = page.page_text()
-            check("Unable to create HRC" in text, "without WebGL the page says %r" % text)
-            save(out_dir, "no-webgl.png", page.screenshot())
+            for attempt in ("first", "again"):
+                page.wait_for("document.title == 'Palovire Demo (ended)'", timeout=120)
+                text = page.page_text()
+                check("no WebGL" in text and "Turn WebGL on" in text,
+                      "without WebGL, %s, the page says %r" % (attempt, text))
+                check("HRC" not in text and "GLWindow" not in text and "has ended" not in text,
+                      "without WebGL, %s, the page shows the program's box: %r" % (attempt, text))
+                save(out_dir, "no-webgl-%s.png" % attempt, page.screenshot())
+                if attempt == "first":
+                    page.evaluate("document.getElementById('try-again').click()")
+                    page.pump(1.0)
     finally:
         server.close()
+
+
+def check_disk(page_dir, reference_dir, out_dir):
+    """The page opened from disk, as from a file manager: it plays."""
+    url = "file://" + os.path.abspath(os.path.join(page_dir, "index.html"))
+    with browser.Browser() as page:
+        page.open(url + "?autostart&hold&mute")
+        wait_running(page)
+        png = render_frame(page, 12 * reference.FPS)
+        if png:
+            save(out_dir, "disk-12s.png", png)
+            shown = pictures.load(png)
+            expected = pictures.load(reference.frame_path(reference_dir, 12))
+            mean, far = pictures.difference(shown, expected)
+            check(pictures.agree(shown, expected),
+                  "from disk the picture at 12 s differs from the capture's (mean %.2f, far %.4f)"
+                  % (mean, far))
+        check("Error" not in page.page_text() and "BASS" not in page.page_text(),
+              "from disk the page says %r" % page.page_text())
+        check(not page.console_errors(), "console errors: %s" % page.console_errors())
 
 
 def check_whole_run(page_dir, reference_dir, out_dir):
@@ -242,8 +348,9 @@ def check_whole_run(page_dir, reference_dir, out_dir):
         server.close()
 
 
-CHECKS = {"pictures": check_pictures, "sound": check_sound, "keys": check_keys,
-          "content": check_content, "no-webgl": check_no_webgl, "whole-run": check_whole_run}
+CHECKS = {"pictures": check_pictures, "sound": check_sound, "no-sound": check_no_sound,
+          "keys": check_keys, "content": check_content, "no-webgl": check_no_webgl,
+          "disk": check_disk, "whole-run": check_whole_run}
 
 
 def main():
