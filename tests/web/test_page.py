@@ -1,7 +1,7 @@
 """The demo's page in headless Chromium, served from a local web server.
 
-Usage: test_page.py CHECK PAGE_DIR REFERENCE_DIR OUT_DIR
-CHECK is one of: pictures, sound, no-sound, keys, content, no-webgl, disk, whole-run.
+Usage: test_page.py CHECK PAGE_DIR REFERENCE_DIR OUT_DIR [ENGINE]
+ENGINE is chromium (the default), firefox or webkit (browser.py). CHECK is one of: pictures, sound, no-sound, keys, content, no-webgl, disk, whole-run.
 PAGE_DIR is build-web/palovire-web; REFERENCE_DIR holds the Linux capture
 (reference.py); the browser's pictures are left in OUT_DIR. Exit 0 when the
 check passes; what failed is printed.
@@ -15,11 +15,14 @@ import sys
 import time
 import wave
 
+import numpy
+
 import browser
 import pictures
 import reference
 
 failures = []
+ENGINE = "chromium"
 
 
 def check(condition, message):
@@ -52,7 +55,7 @@ def render_frame(page, frame):
 def check_pictures(page_dir, reference_dir, out_dir):
     server = browser.PageServer(page_dir)
     try:
-        with browser.Browser() as page:
+        with browser.open_browser(ENGINE) as page:
             page.open(server.url + "?autostart&hold&mute")
             wait_running(page)
             seen = {}
@@ -138,9 +141,15 @@ def check_sound(page_dir, reference_dir, out_dir):
     seconds = reference.SOUND_MOMENT
     expected = wav_samples(reference.wav_path(reference_dir, seconds))
     wanted = len(expected)  # a second of stereo samples
+    # Chromium plays into nothing (headless, muted); the others into a sink
+    # of a sound server of their own, whose output is recorded.
+    sound = browser.SoundServer() if ENGINE != "chromium" else None
     server = browser.PageServer(page_dir)
     try:
-        with browser.Browser() as page:
+        options = {"env": sound.env()} if sound else {}
+        with browser.open_browser(ENGINE, **options) as page:
+            if sound:
+                sound.start_recording()
             page.open(server.url + "?autostart&from=%d&record=%d" % (seconds, wanted))
             wait_running(page)
             page.wait_for("Module.palovireRecorded >= %d" % wanted, timeout=60)
@@ -149,6 +158,9 @@ def check_sound(page_dir, reference_dir, out_dir):
             given = page.evaluate("Array.from(Module.palovireRecord.subarray(0, %d))" % wanted)
             check("No sound" not in page.page_text(),
                   "with sound playing the page says %r" % page.page_text())
+            if sound:
+                page.pump(2.0)  # the recorded second played out, and the output's latency
+                check_heard(sound.recorded(), expected, seconds)
             # The recording is as long as asked, never longer than ten seconds.
             for asked, length in (("999999999", RECORD_CAP), ("882001", RECORD_CAP),
                                   ("88200", 88200), ("-5", 0), ("lots", 0)):
@@ -158,6 +170,8 @@ def check_sound(page_dir, reference_dir, out_dir):
                 check(kept == length, "?record=%s keeps %s samples, not %d" % (asked, kept, length))
     finally:
         server.close()
+        if sound:
+            sound.close()
     # What the device was given first is the soundtrack from that moment on,
     # sample for sample, but for the last bit: the browser's mpg123 decodes
     # with its generic C code, Debian's Linux one with x86 assembly that
@@ -173,17 +187,41 @@ def check_sound(page_dir, reference_dir, out_dir):
     check(any(given), "the sound given to Web Audio is silent")
 
 
+def check_heard(recorded, expected, seconds):
+    """The sound server's sink played the capture's second from `seconds` on:
+    found in the recording, it matches it (the browser may round a little)."""
+    heard = numpy.frombuffer(recorded, dtype="<i2").astype(numpy.float64)
+    left = heard[0::2]
+    want = numpy.array(expected[0::2], dtype=numpy.float64)
+    if len(left) < len(want):
+        check(False, "the sink played %.2f s, less than the second asked for" %
+              (len(left) / 44100))
+        return
+    # Where the second starts: the peak of the cross-correlation.
+    size = 1 << int(numpy.ceil(numpy.log2(len(left) + len(want))))
+    spectrum = numpy.fft.rfft(left, size) * numpy.conj(numpy.fft.rfft(want, size))
+    lag = int(numpy.argmax(numpy.fft.irfft(spectrum, size)[:len(left) - len(want) + 1]))
+    found = left[lag:lag + len(want)]
+    correlation = float(numpy.corrcoef(found, want)[0, 1])
+    exact = float(numpy.mean(numpy.abs(found - want) <= 1))
+    print("heard: the second from %d s found %.3f s into the recording, correlation %.4f, "
+          "%.1f %% of samples within 1" % (seconds, lag / 44100, correlation, 100 * exact))
+    check(correlation >= 0.9,
+          "the sink did not play the capture's second from %d s (correlation %.4f)" %
+          (seconds, correlation))
+
+
 def check_no_sound(page_dir, reference_dir, out_dir):
     """A browser that will not start the sound (here: no click, and sound
     only after one): the demo plays on against the clock, and says so."""
     server = browser.PageServer(page_dir)
     try:
-        with browser.Browser(autoplay=False) as page:
+        with browser.open_browser(ENGINE, autoplay=False) as page:
             page.open(server.url + "?autostart")
             wait_running(page)
             page.wait_for("document.body.innerText.indexOf('No sound') >= 0", timeout=10)
-            check(page.evaluate("Module.palovireAudio.context.state") != "running",
-                  "the sound started although the browser allows it only after a click")
+            check(page.evaluate("Module.palovireAudio == null"),
+                  "the page's audio output was not given up")
             # The logo flips on the music's beats: it must, heard or not.
             shots = []
             for _ in range(16):
@@ -201,22 +239,16 @@ def check_no_sound(page_dir, reference_dir, out_dir):
         server.close()
 
 
-def key(page, name):
-    keys = {"Space": (" ", "Space", 32), "Right": ("ArrowRight", "ArrowRight", 39),
-            "Escape": ("Escape", "Escape", 27), "F": ("f", "KeyF", 70)}
-    page.key(*keys[name])
-
-
 def check_keys(page_dir, reference_dir, out_dir):
     server = browser.PageServer(page_dir)
     try:
-        with browser.Browser() as page:
+        with browser.open_browser(ENGINE) as page:
             page.open(server.url + "?from=38&mute")
             page.wait_for("!document.getElementById('start').hidden", timeout=120)
             page.click()  # the first click starts it, as for a person
             wait_running(page)
             page.pump(1.0)
-            key(page, "Space")
+            page.press("Space")
             page.pump(0.5)
             first = page.screenshot()
             page.pump(1.0)
@@ -226,24 +258,28 @@ def check_keys(page_dir, reference_dir, out_dir):
             check(pictures.agree(pictures.load(first),
                                  pictures.load(reference.frame_path(reference_dir, 40))),
                   "paused at 38 s, the page does not show the greetings")
-            key(page, "Right")  # 5 s on: into the credits
+            page.press("Right")  # 5 s on: into the credits
             page.pump(1.0)
             jumped = page.screenshot()
             save(out_dir, "keys-right.png", jumped)
             check(pictures.agree(pictures.load(jumped),
                                  pictures.load(reference.frame_path(reference_dir, 45))),
                   "after Right the page does not show the credits")
-            # F and a double click toggle full screen.
-            for action, expected in (("F", True), ("F", False), ("double-click", True),
-                                     ("F", False)):
+            # F and a double click toggle full screen. Firefox under Xvfb
+            # refuses full screen to any page here, so it is not tested there.
+            toggles = () if ENGINE == "firefox" else (
+                ("F", True), ("F", False), ("double-click", True), ("F", False))
+            if not toggles:
+                print("full screen: not tested in Firefox (it refuses it under Xvfb)")
+            for action, expected in toggles:
                 if action == "F":
-                    key(page, "F")
+                    page.press("F")
                 else:
                     page.click(click_count=2)
                 page.pump(0.5)
                 check(page.evaluate("!!document.fullscreenElement") == expected,
                       "after %s the page is %sfull screen" % (action, "not " if expected else ""))
-            key(page, "Escape")
+            page.press("Escape")
             page.wait_for("document.title == 'Palovire Demo (ended)'", timeout=10)
             check(page.evaluate("!document.getElementById('ended').hidden"),
                   "after Escape no way to play again is offered")
@@ -280,7 +316,7 @@ def check_content(page_dir, reference_dir, out_dir):
         folder, copy = browser.page_copy(page_dir, damage(name, data))
         server = browser.PageServer(copy)
         try:
-            with browser.Browser() as page:
+            with browser.open_browser(ENGINE) as page:
                 page.open(server.url + "?autostart&mute")
                 wait_running(page)
                 page.pump(2.0)
@@ -298,7 +334,7 @@ def check_content(page_dir, reference_dir, out_dir):
 def check_no_webgl(page_dir, reference_dir, out_dir):
     server = browser.PageServer(page_dir)
     try:
-        with browser.Browser(extra_flags=["--disable-webgl", "--disable-3d-apis"]) as page:
+        with browser.open_browser(ENGINE, webgl=False) as page:
             page.open(server.url + "?autostart&mute")
             for attempt in ("first", "again"):
                 page.wait_for("document.title == 'Palovire Demo (ended)'", timeout=120)
@@ -318,7 +354,7 @@ def check_no_webgl(page_dir, reference_dir, out_dir):
 def check_disk(page_dir, reference_dir, out_dir):
     """The page opened from disk, as from a file manager: it plays."""
     url = "file://" + os.path.abspath(os.path.join(page_dir, "index.html"))
-    with browser.Browser() as page:
+    with browser.open_browser(ENGINE) as page:
         page.open(url + "?autostart&hold&mute")
         wait_running(page)
         png = render_frame(page, 12 * reference.FPS)
@@ -338,7 +374,7 @@ def check_disk(page_dir, reference_dir, out_dir):
 def check_whole_run(page_dir, reference_dir, out_dir):
     server = browser.PageServer(page_dir)
     try:
-        with browser.Browser() as page:
+        with browser.open_browser(ENGINE) as page:
             page.open(server.url + "?autostart&mute")
             wait_running(page)
             page.wait_for("document.title == 'Palovire Demo (ended)'", timeout=180)
@@ -354,7 +390,11 @@ CHECKS = {"pictures": check_pictures, "sound": check_sound, "no-sound": check_no
 
 
 def main():
+    global ENGINE
     name, page_dir, reference_dir, out_dir = sys.argv[1:5]
+    if len(sys.argv) > 5:
+        ENGINE = sys.argv[5]
+    print("%s in %s" % (name, ENGINE))
     CHECKS[name](page_dir, reference_dir, out_dir)
     if failures:
         print("%d failure(s)" % len(failures))

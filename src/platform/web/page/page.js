@@ -166,6 +166,13 @@ var Module = (function () {
     startLine.hidden = true;
     document.title = "Palovire Demo";
     window.palovireStartedAt = performance.now();
+    if (!window.WebGLRenderingContext) {
+      // WebKit with WebGL turned off lacks even its interface, which the
+      // program's context creation names: it would stop with an exception.
+      module.palovireNoWebGL();
+      module.palovireEnded();
+      return;
+    }
     module.callMain(programArguments());
     window.palovireSetUpMs = performance.now() - window.palovireStartedAt;
     if (document.title == "Palovire Demo")
