@@ -220,8 +220,11 @@ def check_no_sound(page_dir, reference_dir, out_dir):
             page.open(server.url + "?autostart")
             wait_running(page)
             page.wait_for("document.body.innerText.indexOf('No sound') >= 0", timeout=10)
-            check(page.evaluate("Module.palovireAudio == null"),
-                  "the page's audio output was not given up")
+            # The program gives the output up at its next pass.
+            try:
+                page.wait_for("Module.palovireAudio == null", timeout=5)
+            except TimeoutError:
+                check(False, "the page's audio output was not given up")
             # The logo flips on the music's beats: it must, heard or not.
             shots = []
             for _ in range(16):
