@@ -217,9 +217,10 @@ class Browser(PageBrowser):
                 self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
                           clickCount=count)
 
-    def screenshot(self):
-        """What the page shows now, as PNG bytes."""
-        return base64.b64decode(self.call("Page.captureScreenshot", format="png")["data"])
+    def screenshot(self, small=False):
+        """What the page shows now, as PNG bytes; small: at a quarter of its size, faster."""
+        clip = {"clip": {"x": 0, "y": 0, "width": 800, "height": 600, "scale": 0.25}} if small else {}
+        return base64.b64decode(self.call("Page.captureScreenshot", format="png", **clip)["data"])
 
     def console_errors(self):
         errors = []
@@ -397,7 +398,7 @@ class Firefox(PageBrowser):
         self.perform([{"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
                        "actions": steps}])
 
-    def screenshot(self):
+    def screenshot(self, small=False):
         return base64.b64decode(self.call("browsingContext.captureScreenshot",
                                           context=self.context)["data"])
 
@@ -514,7 +515,7 @@ class WebKit(PageBrowser):
         self.perform([{"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
                        "actions": steps}])
 
-    def screenshot(self):
+    def screenshot(self, small=False):
         return base64.b64decode(self.request("GET", self.session + "/screenshot"))
 
     def console_errors(self):

@@ -211,13 +211,19 @@ def check_heard(recorded, expected, seconds):
           (seconds, correlation))
 
 
+# The demo's time in ms: since the click, less the set-up before time zero.
+DEMO_MS = "performance.now() - window.palovireStartedAt - window.palovireSetUpMs"
+
+
 def check_no_sound(page_dir, reference_dir, out_dir):
     """A browser that will not start the sound (here: no click, and sound
     only after one): the demo plays on against the clock, and says so."""
     server = browser.PageServer(page_dir)
     try:
         with browser.open_browser(ENGINE, autoplay=False) as page:
-            page.open(server.url + "?autostart")
+            # From the credits, so that the sound is given up before the run
+            # starts again and the logo has its whole 7 s to be watched.
+            page.open(server.url + "?autostart&from=50&loop")
             wait_running(page)
             page.wait_for("document.body.innerText.indexOf('No sound') >= 0", timeout=10)
             # The program gives the output up at its next pass.
@@ -225,11 +231,14 @@ def check_no_sound(page_dir, reference_dir, out_dir):
                 page.wait_for("Module.palovireAudio == null", timeout=5)
             except TimeoutError:
                 check(False, "the page's audio output was not given up")
-            # The logo flips on the music's beats: it must, heard or not.
+            # The logo flips on the music's beats (for 0.1 s each): it must,
+            # heard or not. Pictures from the start again at 4.5 s until
+            # just before the flash.
+            page.wait_for(DEMO_MS + " > 4800", timeout=10)
             shots = []
-            for _ in range(16):
-                shots.append(pictures.load(page.screenshot()))
-                page.pump(0.2)
+            while page.evaluate(DEMO_MS) < 11000:
+                shots.append(pictures.load(page.screenshot(small=True)))
+                page.pump(0.02)
             flips = sum(1 for shot in shots[1:] if pictures.difference(shot, shots[0])[0] > 2)
             print("no sound: %d of %d pictures of the logo flipped" % (flips, len(shots) - 1))
             check(flips > 0, "without sound the logo does not follow the music")
