@@ -159,7 +159,7 @@ def check_sound(page_dir, reference_dir, out_dir):
             check("No sound" not in page.page_text(),
                   "with sound playing the page says %r" % page.page_text())
             if sound:
-                page.pump(2.0)  # the recorded second played out, and the output's latency
+                page.pump(3.0)  # the recorded second played out, and the output's latency
                 check_heard(sound.recorded(), expected, seconds)
             # The recording is as long as asked, never longer than ten seconds.
             for asked, length in (("999999999", RECORD_CAP), ("882001", RECORD_CAP),
@@ -187,28 +187,39 @@ def check_sound(page_dir, reference_dir, out_dir):
     check(any(given), "the sound given to Web Audio is silent")
 
 
+def best_lag(signal, part):
+    """Where part fits signal best: the peak of their cross-correlation."""
+    size = 1 << int(numpy.ceil(numpy.log2(len(signal) + len(part))))
+    spectrum = numpy.fft.rfft(signal, size) * numpy.conj(numpy.fft.rfft(part, size))
+    return int(numpy.argmax(numpy.fft.irfft(spectrum, size)[:len(signal) - len(part) + 1]))
+
+
 def check_heard(recorded, expected, seconds):
-    """The sound server's sink played the capture's second from `seconds` on:
-    found in the recording, it matches it (the browser may round a little)."""
-    heard = numpy.frombuffer(recorded, dtype="<i2").astype(numpy.float64)
-    left = heard[0::2]
+    """The sound server's sink played the capture's second from `seconds` on.
+    Each tenth of it is looked for in the recording on its own, sample for
+    sample but for rounding: 4410 samples that match cannot come by chance.
+    The page's audio callback runs on its one thread, so a busy machine
+    starves the output and cuts tenths with gaps (at a load of 19 on 2
+    cores 4 of 10 were whole; at about 10, 91 % of the whole second's
+    samples were within 1 of the capture's): 3 must be whole."""
+    heard = numpy.frombuffer(recorded, dtype="<i2").astype(numpy.float64)[0::2]
     want = numpy.array(expected[0::2], dtype=numpy.float64)
-    if len(left) < len(want):
+    if len(heard) < len(want):
         check(False, "the sink played %.2f s, less than the second asked for" %
-              (len(left) / 44100))
+              (len(heard) / 44100))
         return
-    # Where the second starts: the peak of the cross-correlation.
-    size = 1 << int(numpy.ceil(numpy.log2(len(left) + len(want))))
-    spectrum = numpy.fft.rfft(left, size) * numpy.conj(numpy.fft.rfft(want, size))
-    lag = int(numpy.argmax(numpy.fft.irfft(spectrum, size)[:len(left) - len(want) + 1]))
-    found = left[lag:lag + len(want)]
-    correlation = float(numpy.corrcoef(found, want)[0, 1])
-    exact = float(numpy.mean(numpy.abs(found - want) <= 1))
-    print("heard: the second from %d s found %.3f s into the recording, correlation %.4f, "
-          "%.1f %% of samples within 1" % (seconds, lag / 44100, correlation, 100 * exact))
-    check(correlation >= 0.9,
-          "the sink did not play the capture's second from %d s (correlation %.4f)" %
-          (seconds, correlation))
+    tenth = len(want) // 10
+    found = 0
+    for start in range(0, 10 * tenth, tenth):
+        part = want[start:start + tenth]
+        lag = best_lag(heard, part)
+        if float(numpy.mean(numpy.abs(heard[lag:lag + tenth] - part) <= 2)) >= 0.9:
+            found += 1
+    print("heard: %d of 10 tenths of the second from %d s found in the sink's recording "
+          "(%.1f s), each 90 %% or more of its samples within 2" %
+          (found, seconds, len(heard) / 44100))
+    check(found >= 3, "the sink did not play the capture's second from %d s "
+          "(%d of 10 tenths found)" % (seconds, found))
 
 
 # The demo's time in ms: since the click, less the set-up before time zero.
