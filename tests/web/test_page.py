@@ -226,12 +226,30 @@ def check_heard(recorded, expected, seconds):
 DEMO_MS = "performance.now() - window.palovireStartedAt - window.palovireSetUpMs"
 
 
+def no_sound_cases():
+    """(what, browser options): a browser that will not start the sound. It
+    refuses with no click (sound only after one), and, where the engine
+    uses the system's sound server, finds none (Chromium headless has an
+    output of its own)."""
+    cases = [("sound refused without a click", {"autoplay": False})]
+    if ENGINE != "chromium":
+        cases.append(("no sound device", {"env": dict(
+            os.environ, PULSE_SERVER="unix:/nonexistent/native")}))
+    return cases
+
+
 def check_no_sound(page_dir, reference_dir, out_dir):
-    """A browser that will not start the sound (here: no click, and sound
-    only after one): the demo plays on against the clock, and says so."""
+    """A browser that does not start the sound: the demo plays on against
+    the clock, and says so."""
+    for what, options in no_sound_cases():
+        print(what)
+        check_no_sound_case(page_dir, options)
+
+
+def check_no_sound_case(page_dir, options):
     server = browser.PageServer(page_dir)
     try:
-        with browser.open_browser(ENGINE, autoplay=False) as page:
+        with browser.open_browser(ENGINE, **options) as page:
             # From the credits, so that the sound is given up before the run
             # starts again and the logo has its whole 7 s to be watched.
             page.open(server.url + "?autostart&from=50&loop")
