@@ -107,11 +107,13 @@ def main():
 
     print("== page weight: bytes as stored, gzipped (level 6) ==")
     rows = page_weight(page)
-    groups = {"wasm": 0, "script": 0, "page": 0, "content": 0}
+    groups = {"program": 0, "script": 0, "page": 0, "content": 0}
     groups_raw = dict(groups)
     for name, raw, packed in rows:
-        group = ("wasm" if name.endswith(".wasm") else "content" if name.startswith("Data/")
-                 else "script" if name.endswith(".js") else "page")
+        # The program: palovire.js with the wasm inside it (or beside it, as
+        # pages built before it played from disk had it).
+        group = ("program" if name.startswith("palovire.") else "content"
+                 if name.startswith("Data/") else "script" if name.endswith(".js") else "page")
         groups[group] += packed
         groups_raw[group] += raw
         print("%-24s %9d %9d" % (name, raw, packed))

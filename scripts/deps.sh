@@ -22,11 +22,14 @@ case "${1:-run}" in
                    wine wine64 xvfb xdotool x11-utils imagemagick icoutils
                    pulseaudio pulseaudio-utils) ;;
   # The browser build: Debian's Emscripten (with its clang, lld, binaryen and
-  # node), zip for the page's archive, and headless Chromium driven over its
-  # DevTools protocol by the tests (python3-websocket), images compared with
-  # Pillow and numpy.
+  # node), zip for the page's archive, and the three engines the tests drive
+  # (python3-websocket): headless Chromium over its DevTools protocol,
+  # Firefox over WebDriver BiDi and WebKit's MiniBrowser through
+  # WebKitWebDriver, both on Xvfb, Firefox's sound into a PulseAudio null
+  # sink recorded with parec; images compared with Pillow and numpy.
   web) wanted=(cmake make emscripten nodejs node-acorn zip chromium python3-websocket
-               python3-pil python3-numpy imagemagick) ;;
+               python3-pil python3-numpy imagemagick firefox-esr webkit2gtk-driver
+               libwebkit2gtk-4.1-0 xvfb pulseaudio pulseaudio-utils) ;;
   *) echo "usage: $0 run|test|content|capture|package|fuzz|windows|web" >&2; exit 2 ;;
 esac
 

@@ -1,24 +1,28 @@
 """The demo's page in headless Chromium, served from a local web server.
 
-Usage: test_page.py CHECK PAGE_DIR REFERENCE_DIR OUT_DIR
-CHECK is one of: pictures, sound, keys, content, no-webgl, whole-run.
+Usage: test_page.py CHECK PAGE_DIR REFERENCE_DIR OUT_DIR [ENGINE]
+ENGINE is chromium (the default), firefox or webkit (browser.py). CHECK is one of: pictures, sound, no-sound, keys, content, no-webgl, disk, whole-run.
 PAGE_DIR is build-web/palovire-web; REFERENCE_DIR holds the Linux capture
 (reference.py); the browser's pictures are left in OUT_DIR. Exit 0 when the
 check passes; what failed is printed.
 """
 import base64
 import os
+import re
 import shutil
 import struct
 import sys
 import time
 import wave
 
+import numpy
+
 import browser
 import pictures
 import reference
 
 failures = []
+ENGINE = "chromium"
 
 
 def check(condition, message):
@@ -51,7 +55,7 @@ def render_frame(page, frame):
 def check_pictures(page_dir, reference_dir, out_dir):
     server = browser.PageServer(page_dir)
     try:
-        with browser.Browser() as page:
+        with browser.open_browser(ENGINE) as page:
             page.open(server.url + "?autostart&hold&mute")
             wait_running(page)
             seen = {}
@@ -83,9 +87,45 @@ def check_pictures(page_dir, reference_dir, out_dir):
                 check(not pictures.agree(blacked, pictures.load(
                     reference.frame_path(reference_dir, 28))),
                       "the picture at 28 s passes with its inset black")
+            check_vertex_precision(page)
             check(not page.console_errors(), "console errors: %s" % page.console_errors())
     finally:
         server.close()
+
+
+# Every vertex shader the page compiled, as WebGL was given it: those of the
+# programs and those not yet deleted.
+VERTEX_SOURCES = """(function () {
+    var shaders = GL.shaders.slice();
+    GL.programs.forEach(function (program) {
+        if (program)
+            shaders = shaders.concat(GLctx.getAttachedShaders(program) || []);
+    });
+    var vertex = [];
+    shaders.forEach(function (shader) {
+        if (shader && vertex.indexOf(shader) < 0 &&
+            GLctx.getShaderParameter(shader, GLctx.SHADER_TYPE) == GLctx.VERTEX_SHADER)
+            vertex.push(shader);
+    });
+    return vertex.map(function (shader) { return GLctx.getShaderSource(shader); });
+})()"""
+
+DEFAULT_PRECISION = re.compile(r"^\s*precision\s+(lowp|mediump|highp)\s+float\s*;", re.M)
+
+
+def check_vertex_precision(page):
+    """The scenes' vertex work is at highp: where mediump is 16 bits (WebKit,
+    phones) the sphere map's eye-space normalize overflows and gives every
+    vertex the same texture coordinate."""
+    sources = page.evaluate(VERTEX_SOURCES)
+    fixed_function = [s for s in sources if "gl_Position" in s and "_gl4es_Vertex" in s]
+    check(any("reflect(" in s for s in fixed_function),
+          "no vertex shader of the sphere map among the %d compiled" % len(sources))
+    for source in fixed_function:
+        default = DEFAULT_PRECISION.search(source)
+        check(default and default.group(1) == "highp",
+              "a vertex shader of the scenes works at %s:\n%s" %
+              (default.group(1) if default else "no stated precision", source))
 
 
 def wav_samples(path):
@@ -94,21 +134,44 @@ def wav_samples(path):
     return list(struct.unpack("<%dh" % (len(data) // 2), data))
 
 
+RECORD_CAP = 10 * 44100 * 2
+
+
 def check_sound(page_dir, reference_dir, out_dir):
     seconds = reference.SOUND_MOMENT
     expected = wav_samples(reference.wav_path(reference_dir, seconds))
     wanted = len(expected)  # a second of stereo samples
+    # Chromium plays into nothing (headless, muted); the others into a sink
+    # of a sound server of their own, whose output is recorded.
+    sound = browser.SoundServer() if ENGINE != "chromium" else None
     server = browser.PageServer(page_dir)
     try:
-        with browser.Browser() as page:
+        options = {"env": sound.env()} if sound else {}
+        with browser.open_browser(ENGINE, **options) as page:
+            if sound:
+                sound.start_recording()
             page.open(server.url + "?autostart&from=%d&record=%d" % (seconds, wanted))
             wait_running(page)
-            page.wait_for("Module.palovireRecord.length >= %d" % wanted, timeout=60)
+            page.wait_for("Module.palovireRecorded >= %d" % wanted, timeout=60)
             rate = page.evaluate("Module.palovireAudio.context.sampleRate")
             check(rate == 44100, "Web Audio runs at %s Hz, not at the soundtrack's 44100" % rate)
-            given = page.evaluate("Module.palovireRecord.slice(0, %d)" % wanted)
+            given = page.evaluate("Array.from(Module.palovireRecord.subarray(0, %d))" % wanted)
+            check("No sound" not in page.page_text(),
+                  "with sound playing the page says %r" % page.page_text())
+            if sound:
+                page.pump(3.0)  # the recorded second played out, and the output's latency
+                check_heard(sound.recorded(), expected, seconds)
+            # The recording is as long as asked, never longer than ten seconds.
+            for asked, length in (("999999999", RECORD_CAP), ("882001", RECORD_CAP),
+                                  ("88200", 88200), ("-5", 0), ("lots", 0)):
+                page.open(server.url + "?mute&record=" + asked)
+                page.wait_for("typeof Module == 'object' && !!Module.palovireRecord", timeout=30)
+                kept = page.evaluate("Module.palovireRecord.length")
+                check(kept == length, "?record=%s keeps %s samples, not %d" % (asked, kept, length))
     finally:
         server.close()
+        if sound:
+            sound.close()
     # What the device was given first is the soundtrack from that moment on,
     # sample for sample, but for the last bit: the browser's mpg123 decodes
     # with its generic C code, Debian's Linux one with x86 assembly that
@@ -124,22 +187,109 @@ def check_sound(page_dir, reference_dir, out_dir):
     check(any(given), "the sound given to Web Audio is silent")
 
 
-def key(page, name):
-    keys = {"Space": (" ", "Space", 32), "Right": ("ArrowRight", "ArrowRight", 39),
-            "Escape": ("Escape", "Escape", 27), "F": ("f", "KeyF", 70)}
-    page.key(*keys[name])
+def best_lag(signal, part):
+    """Where part fits signal best: the peak of their cross-correlation."""
+    size = 1 << int(numpy.ceil(numpy.log2(len(signal) + len(part))))
+    spectrum = numpy.fft.rfft(signal, size) * numpy.conj(numpy.fft.rfft(part, size))
+    return int(numpy.argmax(numpy.fft.irfft(spectrum, size)[:len(signal) - len(part) + 1]))
+
+
+def check_heard(recorded, expected, seconds):
+    """The sound server's sink played the capture's second from `seconds` on.
+    Each tenth of it is looked for in the recording on its own, sample for
+    sample but for rounding: 4410 samples that match cannot come by chance.
+    The page's audio callback runs on its one thread, so a busy machine
+    starves the output and cuts tenths with gaps (at a load of 19 on 2
+    cores 4 of 10 were whole; at about 10, 91 % of the whole second's
+    samples were within 1 of the capture's): 3 must be whole."""
+    heard = numpy.frombuffer(recorded, dtype="<i2").astype(numpy.float64)[0::2]
+    want = numpy.array(expected[0::2], dtype=numpy.float64)
+    if len(heard) < len(want):
+        check(False, "the sink played %.2f s, less than the second asked for" %
+              (len(heard) / 44100))
+        return
+    tenth = len(want) // 10
+    found = 0
+    for start in range(0, 10 * tenth, tenth):
+        part = want[start:start + tenth]
+        lag = best_lag(heard, part)
+        if float(numpy.mean(numpy.abs(heard[lag:lag + tenth] - part) <= 2)) >= 0.9:
+            found += 1
+    print("heard: %d of 10 tenths of the second from %d s found in the sink's recording "
+          "(%.1f s), each 90 %% or more of its samples within 2" %
+          (found, seconds, len(heard) / 44100))
+    check(found >= 3, "the sink did not play the capture's second from %d s "
+          "(%d of 10 tenths found)" % (seconds, found))
+
+
+# The demo's time in ms: since the click, less the set-up before time zero.
+DEMO_MS = "performance.now() - window.palovireStartedAt - window.palovireSetUpMs"
+
+
+def no_sound_cases():
+    """(what, browser options): a browser that will not start the sound. It
+    refuses with no click (sound only after one), and, where the engine
+    uses the system's sound server, finds none (Chromium headless has an
+    output of its own)."""
+    cases = [("sound refused without a click", {"autoplay": False})]
+    if ENGINE != "chromium":
+        cases.append(("no sound device", {"env": dict(
+            os.environ, PULSE_SERVER="unix:/nonexistent/native")}))
+    return cases
+
+
+def check_no_sound(page_dir, reference_dir, out_dir):
+    """A browser that does not start the sound: the demo plays on against
+    the clock, and says so."""
+    for what, options in no_sound_cases():
+        print(what)
+        check_no_sound_case(page_dir, options)
+
+
+def check_no_sound_case(page_dir, options):
+    server = browser.PageServer(page_dir)
+    try:
+        with browser.open_browser(ENGINE, **options) as page:
+            # From the credits, so that the sound is given up before the run
+            # starts again and the logo has its whole 7 s to be watched.
+            page.open(server.url + "?autostart&from=50&loop")
+            wait_running(page)
+            page.wait_for("document.body.innerText.indexOf('No sound') >= 0", timeout=10)
+            # The program gives the output up at its next pass.
+            try:
+                page.wait_for("Module.palovireAudio == null", timeout=5)
+            except TimeoutError:
+                check(False, "the page's audio output was not given up")
+            # The logo flips on the music's beats (for 0.1 s each): it must,
+            # heard or not. Pictures from the start again at 4.5 s until
+            # just before the flash.
+            page.wait_for(DEMO_MS + " > 4800", timeout=10)
+            shots = []
+            while page.evaluate(DEMO_MS) < 11000:
+                shots.append(pictures.load(page.screenshot(small=True)))
+                page.pump(0.02)
+            flips = sum(1 for shot in shots[1:] if pictures.difference(shot, shots[0])[0] > 2)
+            print("no sound: %d of %d pictures of the logo flipped" % (flips, len(shots) - 1))
+            check(flips > 0, "without sound the logo does not follow the music")
+            lines = [line for line in page.page_text().splitlines() if "No sound" in line]
+            check(len(lines) == 1, "the page says %d times that there is no sound" % len(lines))
+            check(page.evaluate("document.title") == "Palovire Demo (running)",
+                  "without sound the run did not go on")
+            check(not page.console_errors(), "console errors: %s" % page.console_errors())
+    finally:
+        server.close()
 
 
 def check_keys(page_dir, reference_dir, out_dir):
     server = browser.PageServer(page_dir)
     try:
-        with browser.Browser() as page:
+        with browser.open_browser(ENGINE) as page:
             page.open(server.url + "?from=38&mute")
             page.wait_for("!document.getElementById('start').hidden", timeout=120)
             page.click()  # the first click starts it, as for a person
             wait_running(page)
             page.pump(1.0)
-            key(page, "Space")
+            page.press("Space")
             page.pump(0.5)
             first = page.screenshot()
             page.pump(1.0)
@@ -149,24 +299,28 @@ def check_keys(page_dir, reference_dir, out_dir):
             check(pictures.agree(pictures.load(first),
                                  pictures.load(reference.frame_path(reference_dir, 40))),
                   "paused at 38 s, the page does not show the greetings")
-            key(page, "Right")  # 5 s on: into the credits
+            page.press("Right")  # 5 s on: into the credits
             page.pump(1.0)
             jumped = page.screenshot()
             save(out_dir, "keys-right.png", jumped)
             check(pictures.agree(pictures.load(jumped),
                                  pictures.load(reference.frame_path(reference_dir, 45))),
                   "after Right the page does not show the credits")
-            # F and a double click toggle full screen.
-            for action, expected in (("F", True), ("F", False), ("double-click", True),
-                                     ("F", False)):
+            # F and a double click toggle full screen. Firefox under Xvfb
+            # refuses full screen to any page here, so it is not tested there.
+            toggles = () if ENGINE == "firefox" else (
+                ("F", True), ("F", False), ("double-click", True), ("F", False))
+            if not toggles:
+                print("full screen: not tested in Firefox (it refuses it under Xvfb)")
+            for action, expected in toggles:
                 if action == "F":
-                    key(page, "F")
+                    page.press("F")
                 else:
                     page.click(click_count=2)
                 page.pump(0.5)
                 check(page.evaluate("!!document.fullscreenElement") == expected,
                       "after %s the page is %sfull screen" % (action, "not " if expected else ""))
-            key(page, "Escape")
+            page.press("Escape")
             page.wait_for("document.title == 'Palovire Demo (ended)'", timeout=10)
             check(page.evaluate("!document.getElementById('ended').hidden"),
                   "after Escape no way to play again is offered")
@@ -177,13 +331,15 @@ def check_keys(page_dir, reference_dir, out_dir):
 
 
 def damage(name, data):
+    """Data/NAME.js removed (data None) or holding data instead."""
     def change(folder):
-        path = os.path.join(folder, "Data", name)
+        path = os.path.join(folder, "Data", name + ".js")
         if data is None:
             os.remove(path)
         else:
-            with open(path, "wb") as f:
-                f.write(data)
+            with open(path, "w") as f:
+                f.write('palovireDataFile("%s", "%s");\n' %
+                        (name, base64.b64encode(data).decode("ascii")))
     return change
 
 
@@ -201,7 +357,7 @@ def check_content(page_dir, reference_dir, out_dir):
         folder, copy = browser.page_copy(page_dir, damage(name, data))
         server = browser.PageServer(copy)
         try:
-            with browser.Browser() as page:
+            with browser.open_browser(ENGINE) as page:
                 page.open(server.url + "?autostart&mute")
                 wait_running(page)
                 page.pump(2.0)
@@ -219,20 +375,47 @@ def check_content(page_dir, reference_dir, out_dir):
 def check_no_webgl(page_dir, reference_dir, out_dir):
     server = browser.PageServer(page_dir)
     try:
-        with browser.Browser(extra_flags=["--disable-webgl", "--disable-3d-apis"]) as page:
+        with browser.open_browser(ENGINE, webgl=False) as page:
             page.open(server.url + "?autostart&mute")
-            page.wait_for("document.title == 'Palovire Demo (ended)'", timeout=120)
-            text = page.page_text()
-            check("Unable to create HRC" in text, "without WebGL the page says %r" % text)
-            save(out_dir, "no-webgl.png", page.screenshot())
+            for attempt in ("first", "again"):
+                page.wait_for("document.title == 'Palovire Demo (ended)'", timeout=120)
+                text = page.page_text()
+                check("no WebGL" in text and "Turn WebGL on" in text,
+                      "without WebGL, %s, the page says %r" % (attempt, text))
+                check("HRC" not in text and "GLWindow" not in text and "has ended" not in text,
+                      "without WebGL, %s, the page shows the program's box: %r" % (attempt, text))
+                save(out_dir, "no-webgl-%s.png" % attempt, page.screenshot())
+                if attempt == "first":
+                    page.evaluate("document.getElementById('try-again').click()")
+                    page.pump(1.0)
     finally:
         server.close()
+
+
+def check_disk(page_dir, reference_dir, out_dir):
+    """The page opened from disk, as from a file manager: it plays."""
+    url = "file://" + os.path.abspath(os.path.join(page_dir, "index.html"))
+    with browser.open_browser(ENGINE) as page:
+        page.open(url + "?autostart&hold&mute")
+        wait_running(page)
+        png = render_frame(page, 12 * reference.FPS)
+        if png:
+            save(out_dir, "disk-12s.png", png)
+            shown = pictures.load(png)
+            expected = pictures.load(reference.frame_path(reference_dir, 12))
+            mean, far = pictures.difference(shown, expected)
+            check(pictures.agree(shown, expected),
+                  "from disk the picture at 12 s differs from the capture's (mean %.2f, far %.4f)"
+                  % (mean, far))
+        check("Error" not in page.page_text() and "BASS" not in page.page_text(),
+              "from disk the page says %r" % page.page_text())
+        check(not page.console_errors(), "console errors: %s" % page.console_errors())
 
 
 def check_whole_run(page_dir, reference_dir, out_dir):
     server = browser.PageServer(page_dir)
     try:
-        with browser.Browser() as page:
+        with browser.open_browser(ENGINE) as page:
             page.open(server.url + "?autostart&mute")
             wait_running(page)
             page.wait_for("document.title == 'Palovire Demo (ended)'", timeout=180)
@@ -242,12 +425,17 @@ def check_whole_run(page_dir, reference_dir, out_dir):
         server.close()
 
 
-CHECKS = {"pictures": check_pictures, "sound": check_sound, "keys": check_keys,
-          "content": check_content, "no-webgl": check_no_webgl, "whole-run": check_whole_run}
+CHECKS = {"pictures": check_pictures, "sound": check_sound, "no-sound": check_no_sound,
+          "keys": check_keys, "content": check_content, "no-webgl": check_no_webgl,
+          "disk": check_disk, "whole-run": check_whole_run}
 
 
 def main():
+    global ENGINE
     name, page_dir, reference_dir, out_dir = sys.argv[1:5]
+    if len(sys.argv) > 5:
+        ENGINE = sys.argv[5]
+    print("%s in %s" % (name, ENGINE))
     CHECKS[name](page_dir, reference_dir, out_dir)
     if failures:
         print("%d failure(s)" % len(failures))

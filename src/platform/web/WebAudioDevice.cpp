@@ -7,9 +7,15 @@
 // playbackTime; what lies between now and there, plus the output's own
 // latency, is ahead of the listener. The clock reading handed to the source
 // is moved back so that a fixed latencyFrames holds (ringRefillNanoseconds).
+// The output's latency is read once, when the context runs: Firefox freezes
+// the tab when it is read while the context is still starting.
 //
-// For tests, Module.palovireRecord (an array) collects the first
-// Module.palovireRecordLimit samples handed to Web Audio, interleaved.
+// A context that is not running soon after start (no output device, the
+// browser blocks sound, a slow start) counts as lost: the music then plays
+// on against the clock, and the page says in one line that there is no sound.
+//
+// For tests, Module.palovireRecord (an Int16Array) collects the first
+// samples handed to Web Audio, interleaved, up to its length.
 #include "platform/AudioDevice.h"
 #include "platform/AudioRingTiming.h"
 
@@ -24,6 +30,8 @@ constexpr int bufferFrames = 4096;
 // next one, and the output's own latency.
 constexpr int latency = 4 * bufferFrames;
 constexpr int maxFrames = 2 * bufferFrames + 8; // resampling may ask for a few more
+// How long a started context may take to run before it counts as lost.
+constexpr int runningWithinMilliseconds = 2000;
 
 platform::AudioSource* source = nullptr;
 std::int16_t frames[maxFrames * 2];
@@ -33,7 +41,7 @@ std::int64_t nanosecondsNow() {
 }
 
 // clang-format off
-EM_JS(int, openPageAudio, (int bufferSize, int maxFrameCount), {
+EM_JS(int, openPageAudio, (int bufferSize, int maxFrameCount, int runningWithin), {
     try {
         var Context = window.AudioContext || window.webkitAudioContext;
         if (!Context)
@@ -46,7 +54,15 @@ EM_JS(int, openPageAudio, (int bufferSize, int maxFrameCount), {
         }
         var node = context.createScriptProcessor(bufferSize, 0, 2);
         var audio = {context: context, node: node, running: false, position: 0,
-                     last: [0, 0]};
+                     last: [0, 0], latency: 0, latencyRead: false, runningWithin: runningWithin,
+                     timer: 0, lost: false};
+        audio.contextRuns = function() {
+            if (context.state != "running" || audio.latencyRead)
+                return;
+            audio.latencyRead = true;
+            audio.latency = context.outputLatency || context.baseLatency || 0;
+        };
+        context.onstatechange = audio.contextRuns;
         node.onaudioprocess = function(event) {
             var left = event.outputBuffer.getChannelData(0);
             var right = event.outputBuffer.getChannelData(1);
@@ -60,13 +76,16 @@ EM_JS(int, openPageAudio, (int bufferSize, int maxFrameCount), {
             // Source frames this buffer spans: position is the fraction
             // carried over from the previous one.
             var need = Math.min(maxFrameCount, Math.ceil(audio.position + count * step));
-            var ahead = Math.round((event.playbackTime - context.currentTime +
-                                    (context.outputLatency || context.baseLatency || 0)) * 44100) + need;
+            var ahead = Math.round((event.playbackTime - context.currentTime + audio.latency) *
+                                   44100) + need;
             var at = Module._palovire_audio_render(need, ahead) >> 1;
             var samples = HEAP16.subarray(at, at + need * 2);
-            if (Module.palovireRecord && Module.palovireRecord.length < (Module.palovireRecordLimit || 0))
-                for (var i = 0; i < samples.length; ++i)
-                    Module.palovireRecord.push(samples[i]);
+            var record = Module.palovireRecord;
+            if (record && Module.palovireRecorded < record.length) {
+                var kept = Math.min(samples.length, record.length - Module.palovireRecorded);
+                record.set(samples.subarray(0, kept), Module.palovireRecorded);
+                Module.palovireRecorded += kept;
+            }
             var previousLeft = audio.last[0], previousRight = audio.last[1];
             for (var i = 0; i < count; ++i) {
                 var x = audio.position + i * step;
@@ -99,9 +118,27 @@ EM_JS(int, startPageAudio, (), {
     if (!audio)
         return 0;
     audio.running = true;
-    if (audio.context.state != "running")
-        audio.context.resume();
+    if (audio.context.state == "running") {
+        audio.contextRuns();
+        return 1;
+    }
+    var resuming = audio.context.resume();
+    if (resuming)
+        resuming.then(audio.contextRuns, function() {});
+    clearTimeout(audio.timer);
+    audio.timer = setTimeout(function() {
+        audio.timer = 0;
+        if (audio.context.state == "running" || Module.palovireAudio != audio)
+            return;
+        audio.lost = true;
+        if (Module.palovireNoSound)
+            Module.palovireNoSound();
+    }, audio.runningWithin);
     return 1;
+});
+
+EM_JS(int, pageAudioLost, (), {
+    return Module.palovireAudio && Module.palovireAudio.lost ? 1 : 0;
 });
 
 EM_JS(void, stopPageAudio, (), {
@@ -114,8 +151,15 @@ EM_JS(void, closePageAudio, (), {
     if (!audio)
         return;
     audio.running = false;
+    clearTimeout(audio.timer);
     audio.node.disconnect();
-    audio.context.close();
+    // A context that never ran may refuse to close; it is dropped all the same.
+    try {
+        var closing = audio.context.close();
+        if (closing)
+            closing.catch(function() {});
+    } catch (e) {
+    }
     Module.palovireAudio = null;
 });
 // clang-format on
@@ -125,7 +169,7 @@ class WebAudioDevice : public platform::AudioDevice {
     bool open(platform::AudioSource& from) override {
         close();
         source = &from;
-        if (openPageAudio(bufferFrames, maxFrames))
+        if (openPageAudio(bufferFrames, maxFrames, runningWithinMilliseconds))
             return true;
         source = nullptr;
         return false;
@@ -139,6 +183,7 @@ class WebAudioDevice : public platform::AudioDevice {
         source = nullptr;
     }
     int latencyFrames() const override { return latency; }
+    bool lost() const override { return source && pageAudioLost(); }
     std::int64_t nowNanoseconds() const override { return nanosecondsNow(); }
 };
 

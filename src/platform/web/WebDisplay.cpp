@@ -1,5 +1,6 @@
 #include "platform/web/WebDisplay.h"
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstring>
@@ -49,6 +50,13 @@ void canvasSize(int* width, int* height) {
     *height = canvasHeight;
 }
 
+// clang-format off
+EM_JS(void, tellPageNoWebGL, (), {
+    if (Module.palovireNoWebGL)
+        Module.palovireNoWebGL();
+});
+// clang-format on
+
 bool ours(int key) {
     return key == KeyEscape || key == KeySpace || key == KeyHome || key == KeyLeft ||
            key == KeyRight;
@@ -86,8 +94,12 @@ OpenFailure WebDisplay::open(const DisplayRequest& request) {
     attributes.minorVersion = 0;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE made =
         emscripten_webgl_create_context(canvas, &attributes);
-    if (made <= 0)
+    if (made <= 0) {
+        // The box that follows names the Windows step; the page says it in
+        // a viewer's words and how to turn WebGL on.
+        tellPageNoWebGL();
         return OpenFailure::Context;
+    }
     context = static_cast<int>(made);
     if (emscripten_webgl_make_context_current(made) != EMSCRIPTEN_RESULT_SUCCESS)
         return OpenFailure::ContextCurrent;
