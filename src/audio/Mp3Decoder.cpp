@@ -3,6 +3,7 @@
 #include "platform/DataPath.h"
 
 #include <mpg123.h>
+#include <new>
 
 namespace {
 
@@ -74,14 +75,19 @@ bool decodeMp3File(const char* path, std::vector<std::int16_t>& pcm) {
     // One second at a time: a whole soundtrack takes a few dozen steps.
     const std::size_t step = Mp3Decoder::sampleRate;
     std::size_t frames = 0;
-    for (;;) {
-        pcm.resize((frames + step) * 2);
-        const std::size_t got = decoder.read(pcm.data() + frames * 2, step);
-        frames += got;
-        if (got < step)
-            break;
+    try {
+        for (;;) {
+            pcm.resize((frames + step) * 2);
+            const std::size_t got = decoder.read(pcm.data() + frames * 2, step);
+            frames += got;
+            if (got < step)
+                break;
+        }
+        pcm.resize(frames * 2);
+        pcm.shrink_to_fit();
+    } catch (const std::bad_alloc&) {
+        pcm = std::vector<std::int16_t>(); // too long for the memory left
+        return false;
     }
-    pcm.resize(frames * 2);
-    pcm.shrink_to_fit();
     return frames > 0;
 }
