@@ -124,7 +124,7 @@ TEST(MemoryLimits, AnEbrFileOverTheCapIsRefusedUnread) {
     struct Case {
         long size;
         long refusedAllocations; // from 1 MiB up
-    } cases[] = {{kMaxEbrBytes + 1, 0}, {4L << 30, 0}, {kMaxEbrBytes, 1}};
+    } cases[] = {{kMaxEbrBytes + 1, 0}, {2 * kMaxEbrBytes, 0}, {kMaxEbrBytes, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         const std::string path = folder + "/big.ebr";
