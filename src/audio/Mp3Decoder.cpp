@@ -10,9 +10,11 @@ namespace {
 constexpr std::size_t bytesPerFrame = 4;
 
 // Output fixed to 44.1 kHz stereo s16; mpg123 resamples (its own N-to-M
-// synthesis) and doubles mono to fit.
+// synthesis) and doubles mono to fit. A stream whose frames change layer or
+// format midway ("Frankenstein", e.g. files glued together) ends there: the
+// soundtrack is one stream, and such changes are where decoders overflowed.
 bool configure(mpg123_handle* handle) {
-    const long flags = MPG123_QUIET | MPG123_FORCE_STEREO | MPG123_GAPLESS;
+    const long flags = MPG123_QUIET | MPG123_FORCE_STEREO | MPG123_GAPLESS | MPG123_NO_FRANKENSTEIN;
     return mpg123_param(handle, MPG123_FLAGS, flags, 0) == MPG123_OK &&
            mpg123_param(handle, MPG123_FORCE_RATE, Mp3Decoder::sampleRate, 0) == MPG123_OK &&
            mpg123_format_none(handle) == MPG123_OK &&
