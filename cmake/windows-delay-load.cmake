@@ -6,7 +6,11 @@
 # that name left there. Made at configure time from the toolchain's import
 # libraries (their __imp_ symbols are the DLL's exports) with dlltool; the
 # helper that binds them, __delayLoadHelper2, comes with mingw-w64's runtime.
-# Sets DELAYED_SYSTEM_LIBRARIES to the libraries to link.
+# Only the program links them, with src/platform/win32/Win32DelayedImports.cpp,
+# which binds every import at once first thing in main. Sets
+# DELAYED_SYSTEM_LIBRARIES to the libraries to link, DELAYED_IMPORTS_SOURCE
+# to that file.
+set(DELAYED_IMPORTS_SOURCE ${PROJECT_SOURCE_DIR}/src/platform/win32/Win32DelayedImports.cpp)
 set(DELAYED_SYSTEM_LIBRARIES)
 set(delayed_folder ${CMAKE_BINARY_DIR}/delayed)
 file(MAKE_DIRECTORY ${delayed_folder})
@@ -20,9 +24,10 @@ foreach(dll opengl32 glu32 winmm)
   list(SORT imports)
   string(REPLACE ";" "\n" exports "${imports}")
   file(WRITE ${delayed_folder}/${dll}.def "LIBRARY ${dll}.dll\nEXPORTS\n${exports}\n")
-  set(library ${delayed_folder}/lib${dll}-delayed.a)
-  execute_process(COMMAND ${CMAKE_DLLTOOL} --dllname ${dll}.dll
-                          --input-def ${delayed_folder}/${dll}.def --output-delaylib ${library}
-                  COMMAND_ERROR_IS_FATAL ANY)
-  list(APPEND DELAYED_SYSTEM_LIBRARIES ${library})
+  # Made in its folder under a plain name, which names the descriptor that
+  # Win32DelayedImports.cpp binds: __DELAY_IMPORT_DESCRIPTOR_lib<dll>_delayed_a.
+  execute_process(COMMAND ${CMAKE_DLLTOOL} --dllname ${dll}.dll --input-def ${dll}.def
+                          --output-delaylib lib${dll}_delayed.a
+                  WORKING_DIRECTORY ${delayed_folder} COMMAND_ERROR_IS_FATAL ANY)
+  list(APPEND DELAYED_SYSTEM_LIBRARIES ${delayed_folder}/lib${dll}_delayed.a)
 endforeach()

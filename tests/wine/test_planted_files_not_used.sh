@@ -13,19 +13,27 @@ src=$ARTIFACTS/src
 mkdir -p "$src" "$ARTIFACTS/path"
 
 # An ffmpeg that takes the whole video, makes its output file (the last
-# argument) empty and leaves "<its own path>.ran".
+# argument, "file:PATH") empty and leaves "<its own path>.ran".
 cat >"$src/ffmpeg.c" <<'C'
+#include <fcntl.h>
+#include <io.h>
 #include <stdio.h>
+#include <string.h>
 #include <windows.h>
 int main(int argc, char** argv) {
     char self[MAX_PATH + 8], buffer[65536];
+    _setmode(_fileno(stdin), _O_BINARY); /* frames hold 0x1a, text mode's end */
     GetModuleFileNameA(NULL, self, MAX_PATH);
     strcat(self, ".ran");
     fclose(fopen(self, "w"));
     while (fread(buffer, 1, sizeof buffer, stdin) > 0) {
     }
-    if (argc > 1)
-        fclose(fopen(argv[argc - 1], "wb"));
+    const char* out = argc > 1 ? argv[argc - 1] : "";
+    if (strncmp(out, "file:", 5) == 0) /* ffmpeg's protocol prefix */
+        out += 5;
+    FILE* video = fopen(out, "wb");
+    if (video)
+        fclose(video);
     return 0;
 }
 C
@@ -56,7 +64,8 @@ for dll in opengl32 glu32 winmm; do cp "$src/planted.dll" "$APP/$dll.dll"; done
 export WINEPATH
 WINEPATH=$(winepath -w "$ARTIFACTS/path" 2>/dev/null)
 [[ -n $WINEPATH ]] || fail "winepath could not name $ARTIFACTS/path"
-run_demo --capture "$ARTIFACTS/out" --fps 2 --to 1 --frames
+# A Windows path, so that the fake ffmpeg can make the file it is told to.
+run_demo --capture "$(winepath -w "$ARTIFACTS/out")" --fps 2 --to 1 --frames
 log=$(tr -d '\r' <"$ARTIFACTS/run.log")
 
 # The notes of planted files that were used (Windows names a DLL as it likes:
