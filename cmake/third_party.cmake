@@ -1,5 +1,8 @@
 # The decoding libraries of the Windows and browser builds, compiled from the unedited
-# release sources in third_party/ (see third_party/README.md). Each is built
+# release sources in third_party/ (see third_party/README.md), with Debian 12's
+# security patches from third_party/patches/<library>/ applied to a copy in
+# this build folder; a check before the program is linked fails when a listed
+# fix is missing from that copy. Each is built
 # by its own CMake into this build folder and installed into one prefix;
 # the targets below are what the rest of our build links:
 #   Palovire3p::mpg123, Palovire3p::jpeg, Palovire3p::png, Palovire3p::kissfft,
@@ -53,11 +56,44 @@ if(EMSCRIPTEN)
        -DSIZEOF_OFF_T=8)
 endif()
 
+# The security fixes: for a library with a folder in third_party/patches/,
+# the build compiles <build>/third_party/patched/<library>, the release tree
+# with that folder's series applied (cmake/patched_source.cmake), made again
+# when a patch changes. PALOVIRE_PATCHED_FILES lists what the copy depends on.
+set(THIRD_PARTY_PATCHES ${THIRD_PARTY_SOURCE}/patches)
+set(THIRD_PARTY_PATCHED ${CMAKE_BINARY_DIR}/third_party/patched)
+set(PALOVIRE_PATCHED_LIBRARIES)
+function(palovire_patch_inputs library out)
+  file(GLOB patches CONFIGURE_DEPENDS ${THIRD_PARTY_PATCHES}/${library}/*.patch)
+  set(${out} ${THIRD_PARTY_PATCHES}/${library}/series ${patches} PARENT_SCOPE)
+endfunction()
+function(palovire_patch_command library out)
+  set(${out} ${CMAKE_COMMAND} -DSOURCE=${THIRD_PARTY_SOURCE}/${library}
+      -DPATCHES=${THIRD_PARTY_PATCHES}/${library} -DDEST=${THIRD_PARTY_PATCHED}/${library}
+      ${ARGN} -P ${PROJECT_SOURCE_DIR}/cmake/patched_source.cmake PARENT_SCOPE)
+endfunction()
+
 # Builds a sub-build (only TARGETS, when given) and installs it (by the
 # INSTALL commands, when given, else its own install). The sources never
-# change in place, so the steps run again only when the build folder is gone.
+# change in place, so the steps run again only when the build folder is gone
+# or, for a patched library, a patch changes.
 function(palovire_external name source_subdir)
   cmake_parse_arguments(ARG "" "" "TARGETS;ARGS;BYPRODUCTS;INSTALL;DEPENDS" ${ARGN})
+  string(FIND "${source_subdir}/" "/" slash)
+  string(SUBSTRING "${source_subdir}" 0 ${slash} library)
+  math(EXPR slash "${slash} + 1")
+  string(SUBSTRING "${source_subdir}/" ${slash} -1 subdir)
+  set(source SOURCE_DIR ${THIRD_PARTY_SOURCE}/${library})
+  if(subdir)
+    list(APPEND source SOURCE_SUBDIR ${subdir})
+  endif()
+  if(EXISTS ${THIRD_PARTY_PATCHES}/${library}/series)
+    palovire_patch_command(${library} patch_command)
+    list(REMOVE_AT source 1)
+    list(INSERT source 1 ${THIRD_PARTY_PATCHED}/${library})
+    list(APPEND source DOWNLOAD_COMMAND ${patch_command})
+    set_property(GLOBAL APPEND PROPERTY PALOVIRE_PATCHED_LIBRARIES ${library}:${name}_external)
+  endif()
   # With make, $(MAKE) joins the outer build's job server (-j), so the
   # sub-builds share its jobs instead of running one file at a time.
   if(CMAKE_GENERATOR MATCHES "Makefiles")
@@ -73,7 +109,7 @@ function(palovire_external name source_subdir)
     set(install INSTALL_COMMAND ${ARG_INSTALL})
   endif()
   ExternalProject_Add(${name}_external
-    SOURCE_DIR ${THIRD_PARTY_SOURCE}/${source_subdir}
+    ${source}
     PREFIX ${CMAKE_BINARY_DIR}/third_party/${name}
     CMAKE_ARGS ${THIRD_PARTY_ARGS} ${ARG_ARGS}
     BUILD_COMMAND ${build_command}
@@ -81,6 +117,10 @@ function(palovire_external name source_subdir)
     DEPENDS ${ARG_DEPENDS}
     ${install}
     LOG_CONFIGURE ON LOG_BUILD ON LOG_INSTALL ON LOG_OUTPUT_ON_FAILURE ON)
+  if(EXISTS ${THIRD_PARTY_PATCHES}/${library}/series)
+    palovire_patch_inputs(${library} inputs)
+    ExternalProject_Add_StepDependencies(${name}_external download ${inputs})
+  endif()
 endfunction()
 
 function(palovire_imported name library)
@@ -130,12 +170,25 @@ set_property(TARGET Palovire3p::png PROPERTY INTERFACE_LINK_LIBRARIES Palovire3p
 # kissfft: its two C files as they are, float samples, as Debian's
 # kissfft-float. Our code includes <kissfft/kiss_fftr.h>, hence the parent
 # folder on the include path.
-add_library(palovire_kissfft STATIC
-  ${THIRD_PARTY_SOURCE}/kissfft/kiss_fft.c ${THIRD_PARTY_SOURCE}/kissfft/kiss_fftr.c)
+# Compiled from the patched copy, made at build time.
+set(KISSFFT_COPY ${THIRD_PARTY_PATCHED}/kissfft)
+set(KISSFFT_STAMP ${CMAKE_BINARY_DIR}/third_party/kissfft-patched.stamp)
+palovire_patch_inputs(kissfft kissfft_inputs)
+palovire_patch_command(kissfft kissfft_command -DSTAMP=${KISSFFT_STAMP})
+add_custom_command(OUTPUT ${KISSFFT_STAMP}
+  BYPRODUCTS ${KISSFFT_COPY}/kiss_fft.c ${KISSFFT_COPY}/kiss_fftr.c ${KISSFFT_COPY}/kiss_fft.h
+             ${KISSFFT_COPY}/kiss_fftr.h ${KISSFFT_COPY}/_kiss_fft_guts.h
+  COMMAND ${kissfft_command}
+  DEPENDS ${kissfft_inputs} ${PROJECT_SOURCE_DIR}/cmake/patched_source.cmake
+  COMMENT "Patching kissfft" VERBATIM)
+add_custom_target(kissfft_patched DEPENDS ${KISSFFT_STAMP})
+set_property(GLOBAL APPEND PROPERTY PALOVIRE_PATCHED_LIBRARIES kissfft:kissfft_patched)
+add_library(palovire_kissfft STATIC ${KISSFFT_COPY}/kiss_fft.c ${KISSFFT_COPY}/kiss_fftr.c)
+add_dependencies(palovire_kissfft kissfft_patched)
 target_compile_definitions(palovire_kissfft PUBLIC kiss_fft_scalar=float)
 target_compile_options(palovire_kissfft PRIVATE -w)
-target_include_directories(palovire_kissfft PUBLIC ${THIRD_PARTY_SOURCE}/kissfft
-  INTERFACE ${THIRD_PARTY_SOURCE})
+target_include_directories(palovire_kissfft PUBLIC ${KISSFFT_COPY}
+  INTERFACE ${THIRD_PARTY_PATCHED})
 add_library(Palovire3p::kissfft ALIAS palovire_kissfft)
 
 if(EMSCRIPTEN)
@@ -158,3 +211,27 @@ if(EMSCRIPTEN)
     INTERFACE_INCLUDE_DIRECTORIES ${GL4ES_COPY}/include)
   add_dependencies(Palovire3p::gl4es gl4es_external)
 endif()
+
+# The check that every listed fix is in what was compiled: each patched
+# library's copy, its patches taken off again, must be the release tree
+# (cmake/check_patches.cmake). The program is not linked without it.
+get_property(patched GLOBAL PROPERTY PALOVIRE_PATCHED_LIBRARIES)
+set(fix_stamps)
+foreach(entry ${patched})
+  string(REPLACE ":" ";" entry ${entry})
+  list(GET entry 0 library)
+  list(GET entry 1 made_by)
+  palovire_patch_inputs(${library} inputs)
+  set(stamp ${CMAKE_BINARY_DIR}/third_party/${library}-fixes-checked.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${THIRD_PARTY_SOURCE}/${library}
+            -DPATCHED=${THIRD_PARTY_PATCHED}/${library} -DPATCHES=${THIRD_PARTY_PATCHES}/${library}
+            -DREADME=${THIRD_PARTY_SOURCE}/README.md
+            -DSCRATCH=${CMAKE_BINARY_DIR}/third_party/${library}-check -DSTAMP=${stamp}
+            -P ${PROJECT_SOURCE_DIR}/cmake/check_patches.cmake
+    DEPENDS ${made_by} ${inputs} ${THIRD_PARTY_SOURCE}/README.md
+            ${PROJECT_SOURCE_DIR}/cmake/check_patches.cmake
+    COMMENT "Checking the security fixes of ${library}" VERBATIM)
+  list(APPEND fix_stamps ${stamp})
+endforeach()
+add_custom_target(third_party_fixes ALL DEPENDS ${fix_stamps})

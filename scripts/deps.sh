@@ -16,18 +16,19 @@ case "${1:-run}" in
   package) wanted=("${build[@]}" dpkg-dev) ;;
   fuzz) wanted=("${build[@]}" clang libclang-rt-14-dev) ;;
   # The Windows build: the mingw-w64 cross compiler, zlib for it, GoogleTest's
-  # sources for the tests (CMake packs the zip), and Wine with a virtual
-  # screen to run what was built.
-  windows) wanted=(cmake make g++-mingw-w64-x86-64 libz-mingw-w64-dev googletest
+  # sources for the tests (CMake packs the zip), patch for the vendored
+  # libraries' security patches, and Wine with a virtual screen to run what
+  # was built.
+  windows) wanted=(cmake make patch g++-mingw-w64-x86-64 libz-mingw-w64-dev googletest
                    wine wine64 xvfb xdotool x11-utils imagemagick icoutils
                    pulseaudio pulseaudio-utils) ;;
-  # The browser build: Debian's Emscripten (with its clang, lld, binaryen and
-  # node), zip for the page's archive, and the three engines the tests drive
-  # (python3-websocket): headless Chromium over its DevTools protocol,
-  # Firefox over WebDriver BiDi and WebKit's MiniBrowser through
-  # WebKitWebDriver, both on Xvfb, Firefox's sound into a PulseAudio null
-  # sink recorded with parec; images compared with Pillow and numpy.
-  web) wanted=(cmake make emscripten nodejs node-acorn zip chromium python3-websocket
+  # The browser build: patch (as for Windows), Debian's Emscripten (with its
+  # clang, lld, binaryen and node), zip for the page's archive, and the three
+  # engines the tests drive (python3-websocket): headless Chromium over its
+  # DevTools protocol, Firefox over WebDriver BiDi and WebKit's MiniBrowser
+  # through WebKitWebDriver, both on Xvfb, Firefox's sound into a PulseAudio
+  # null sink recorded with parec; images compared with Pillow and numpy.
+  web) wanted=(cmake make patch emscripten nodejs node-acorn zip chromium python3-websocket
                python3-pil python3-numpy imagemagick firefox-esr webkit2gtk-driver
                libwebkit2gtk-4.1-0 xvfb pulseaudio pulseaudio-utils) ;;
   *) echo "usage: $0 run|test|content|capture|package|fuzz|windows|web" >&2; exit 2 ;;

@@ -8,8 +8,15 @@ scripts/deps.sh package
 tree=build/package
 mkdir -p "$tree"
 log=$tree/package.log
+# Debian's build flags, hardening all on (as for a package of the archive),
+# given on every configure so that a reused tree follows them.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+flags() { dpkg-buildflags --get "$1"; }
 if ! { cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-         -DPALOVIRE_TESTS=OFF -DPALOVIRE_BENCH=OFF -DPALOVIRE_TOOLS=OFF &&
+         -DPALOVIRE_TESTS=OFF -DPALOVIRE_BENCH=OFF -DPALOVIRE_TOOLS=OFF \
+         -DCMAKE_C_FLAGS="$(flags CPPFLAGS) $(flags CFLAGS)" \
+         -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
+         -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" &&
        cmake --build "$tree" -j"$(nproc)" &&
        (cd "$tree" && rm -f palovire_*.deb && cpack); } >"$log" 2>&1; then
   cat "$log" >&2

@@ -2,6 +2,7 @@
 #include "app/Demo.h"
 #include "platform/Counter.h"
 #include "platform/FrameLoop.h"
+#include "platform/LibrarySearch.h"
 #include "platform/MemoryReuse.h"
 #include "platform/Platform.h"
 #include "platform/Terminal.h"
@@ -35,6 +36,7 @@ class DemoFrames : public platform::FrameClient {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::loadLibrariesFromSystemOnly();
     platform::Counter& counter = platform::systemCounter();
     const std::int64_t startCount = counter.now(); // what the first picture is timed from
     platform::keepFreedMemory();

@@ -103,7 +103,9 @@ std::unique_ptr<JpegImage> readJpeg(std::FILE* file, long maxPixels) {
     decode.cinfo.err = jpeg_std_error(&decode.errors.manager);
     decode.errors.manager.error_exit = failWithMessage;
     decode.progress.progress_monitor = limitScans;
-    auto image = std::make_unique<JpegImage>();
+    std::unique_ptr<JpegImage> image(new (std::nothrow) JpegImage());
+    if (!image)
+        return nullptr;
     bool decoded = runDecode(decode, file, *image, maxPixels);
     jpeg_destroy_decompress(&decode.cinfo);
     if (!decoded)

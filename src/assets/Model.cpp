@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 Vec3 cross(Vec3 a, Vec3 b) {
@@ -17,11 +18,21 @@ Vec3 cross(Vec3 a, Vec3 b) {
 }
 
 Mesh::Mesh(int vertexCount, int triangleCount)
-    : vertexCount(vertexCount), triangleCount(triangleCount),
-      positions(new float[3 * static_cast<std::size_t>(vertexCount)]),
-      normals(new float[3 * static_cast<std::size_t>(vertexCount)]),
-      texCoords(new float[2 * static_cast<std::size_t>(vertexCount)]),
-      indices(new int[3 * static_cast<std::size_t>(triangleCount)]) {}
+    : vertexCount(vertexCount), triangleCount(triangleCount), positions(nullptr), normals(nullptr),
+      texCoords(nullptr), indices(nullptr) {
+    const auto vertices = static_cast<std::size_t>(vertexCount);
+    try {
+        positions = new float[3 * vertices];
+        normals = new float[3 * vertices];
+        texCoords = new float[2 * vertices];
+        indices = new int[3 * static_cast<std::size_t>(triangleCount)];
+    } catch (const std::bad_alloc&) {
+        delete[] positions; // the arrays made so far; the rest are null
+        delete[] normals;
+        delete[] texCoords;
+        throw;
+    }
+}
 
 Mesh::~Mesh() {
     delete[] positions;
@@ -70,12 +81,6 @@ void Mesh::computeNormals() {
         n[1] = float(n[1] * scale);
         n[2] = float(n[2] * scale);
     }
-}
-
-Model::~Model() {
-    for (int i = 0; i < meshCount; ++i)
-        delete meshes[i];
-    delete[] meshes;
 }
 
 namespace {
@@ -187,28 +192,64 @@ Mesh* buildMesh(const MeshRecord& record) {
     return mesh;
 }
 
-std::vector<unsigned char> readWholeFile(std::FILE* file) {
-    std::vector<unsigned char> bytes;
+// The file's size when it can be told without reading it (a regular file),
+// else -1. The file is back at its start.
+long sizeOf(std::FILE* file) {
+    long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
+    std::rewind(file);
+    return size;
+}
+
+// The whole file into bytes; false when it cannot be read or holds more than
+// kMaxEbrBytes, which is told from its size before anything is read.
+bool readWholeFile(std::FILE* file, std::vector<unsigned char>& bytes) {
+    const long size = sizeOf(file);
+    if (size > kMaxEbrBytes)
+        return false;
+    if (size > 0)
+        bytes.reserve(std::size_t(size));
     unsigned char chunk[1 << 16];
     std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        if (bytes.size() + got > std::size_t(kMaxEbrBytes))
+            return false;
         bytes.insert(bytes.end(), chunk, chunk + got);
-    return bytes;
+    }
+    return !std::ferror(file);
+}
+
+void release(Model& model) {
+    for (int i = 0; i < model.meshCount; ++i)
+        delete model.meshes[i];
+    delete[] model.meshes;
+    model.meshCount = 0;
+    model.meshes = nullptr;
 }
 
 } // namespace
 
 bool readEbr(const unsigned char* data, std::size_t size, Model& model) {
-    std::vector<MeshRecord> records;
-    if (!scanFile(data, size, records))
-        return false;
-    model.meshCount = int(records.size());
-    if (records.empty())
+    try {
+        std::vector<MeshRecord> records;
+        if (!scanFile(data, size, records))
+            return false;
+        if (records.empty())
+            return true;
+        // Null entries until built, so that a failed allocation leaves
+        // nothing that release cannot free.
+        model.meshes = new Mesh*[records.size()]();
+        model.meshCount = int(records.size());
+        for (std::size_t i = 0; i < records.size(); ++i)
+            model.meshes[i] = buildMesh(records[i]);
         return true;
-    model.meshes = new Mesh*[records.size()];
-    for (std::size_t i = 0; i < records.size(); ++i)
-        model.meshes[i] = buildMesh(records[i]);
-    return true;
+    } catch (const std::bad_alloc&) {
+        release(model);
+        return false;
+    }
+}
+
+Model::~Model() {
+    release(*this);
 }
 
 Model::Model(const char* path) {
@@ -218,8 +259,13 @@ Model::Model(const char* path) {
                                  platform::MessageIcon::None);
         return;
     }
-    std::vector<unsigned char> bytes = readWholeFile(file);
-    bool readable = !std::ferror(file);
+    std::vector<unsigned char> bytes;
+    bool readable = false;
+    try {
+        readable = readWholeFile(file, bytes);
+    } catch (const std::bad_alloc&) {
+        // Too little memory for the file: told as a file that cannot be read.
+    }
     std::fclose(file);
     if (!readable || !readEbr(bytes.data(), bytes.size(), *this))
         platform::showMessageBox(nullptr, "Error: .ebr file is damaged", path,

@@ -51,6 +51,8 @@ class Model {
     // Reads the file (a "Data\x" name is fine). A missing file shows
     // "Error: .ebr file not found", a damaged one "Error: .ebr file is
     // damaged", each with the path as caption, and leaves the model empty.
+    // A file larger than kMaxEbrBytes, or one the memory left cannot hold,
+    // counts as damaged.
     explicit Model(const char* path);
     ~Model();
     Model(const Model&) = delete;
@@ -66,8 +68,15 @@ class Model {
     Mesh** meshes = nullptr;
 };
 
+// The largest .ebr file read: 64 MiB, some 500 times the largest shipped
+// model (hisphere2.ebr, 110 KiB) and about 2.8 million vertices, more than
+// any scene here can draw at its frame rate; what it takes to read and build
+// stays a few hundred MiB. A larger file is refused unread, as damaged.
+constexpr long kMaxEbrBytes = 64L << 20;
+
 // Reads .ebr bytes into an empty model and computes its normals. Every
 // count, the name length, every index and the length of the data are
-// checked before anything is copied; on damaged data the model stays empty
-// and the result is false. Shows nothing.
+// checked before anything is copied; on damaged data, or when memory runs
+// out while building, the model stays empty and the result is false. Shows
+// nothing.
 bool readEbr(const unsigned char* data, std::size_t size, Model& model);

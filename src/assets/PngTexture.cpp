@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <png.h>
 
 namespace {
@@ -46,6 +47,18 @@ void requestRgb(png_structp png, png_infop info) {
     png_set_interlace_handling(png);
 }
 
+// The picture's pixels and its row pointers; false when the memory for them
+// cannot be had (a picture near the pixel limit takes 256 MiB).
+bool sizeBuffers(PngDecode& decode, PngImage& image, std::size_t bytes) {
+    try {
+        image.pixels.resize(bytes);
+        decode.rows.resize(std::size_t(image.height));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 bool readPngImage(PngDecode& decode, std::FILE* file, PngImage& image, double screenGamma,
                   long maxPixels) {
     if (setjmp(png_jmpbuf(decode.png)))
@@ -67,8 +80,8 @@ bool readPngImage(PngDecode& decode, std::FILE* file, PngImage& image, double sc
     image.width = int(width);
     image.height = int(height);
     image.channels = channels;
-    image.pixels.resize(rowBytes * height);
-    decode.rows.resize(height);
+    if (!sizeBuffers(decode, image, rowBytes * height))
+        return false;
     for (png_uint_32 y = 0; y < height; ++y)
         decode.rows[y] = image.pixels.data() + y * rowBytes;
     png_read_image(decode.png, decode.rows.data());
@@ -153,7 +166,13 @@ unsigned int uploadPngTexture(const PngImage& image) {
     const unsigned char* pixels = image.pixels.data();
     std::vector<unsigned char> scaled;
     if (width != image.width || height != image.height) {
-        scaled.resize(std::size_t(width) * std::size_t(height) * std::size_t(image.channels));
+        try {
+            scaled.resize(std::size_t(width) * std::size_t(height) * std::size_t(image.channels));
+        } catch (const std::bad_alloc&) {
+            popPixelStore(); // no memory to scale it in: no texture, as for a failed file
+            glDeleteTextures(1, &name);
+            return 0;
+        }
         gluScaleImage(format, image.width, image.height, GL_UNSIGNED_BYTE, pixels, width, height,
                       GL_UNSIGNED_BYTE, scaled.data());
         pixels = scaled.data();

@@ -2,16 +2,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 void DecodedTrack::reserve(std::size_t frameCount) {
     if (frameCount > capacity)
-        moveTo(frameCount);
+        moveTo(frameCount); // without it, room grows the buffer as it goes
 }
 
 std::int16_t* DecodedTrack::room(std::size_t frameCount) {
     const std::size_t used = committed.load(std::memory_order_relaxed);
-    if (used + frameCount > capacity)
-        moveTo(std::max(used + frameCount, capacity + capacity / 2));
+    if (used + frameCount > capacity &&
+        !moveTo(std::max(used + frameCount, capacity + capacity / 2)))
+        return nullptr;
     return buffers.back().get() + 2 * used;
 }
 
@@ -27,14 +29,24 @@ void DecodedTrack::finish() {
 // The committed frames are copied before the new buffer is published, and
 // later frames are committed only after it: a reader that sees a count past
 // the old buffer's end also sees the new buffer.
-void DecodedTrack::moveTo(std::size_t capacityFrames) {
-    std::unique_ptr<std::int16_t[]> bigger(new std::int16_t[2 * capacityFrames]);
+bool DecodedTrack::moveTo(std::size_t capacityFrames) {
+    std::unique_ptr<std::int16_t[]> bigger(new (std::nothrow) std::int16_t[2 * capacityFrames]);
+    if (!bigger)
+        return false;
+    // The list's own room first, so that the new buffer is never published
+    // and then lost.
+    try {
+        buffers.reserve(buffers.size() + 1);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     const std::size_t used = committed.load(std::memory_order_relaxed);
     if (used > 0)
         std::memcpy(bigger.get(), buffers.back().get(), 2 * used * sizeof(std::int16_t));
     data.store(bigger.get(), std::memory_order_release);
     buffers.push_back(std::move(bigger));
     capacity = capacityFrames;
+    return true;
 }
 
 void DecodedTrack::reset() {

@@ -19,7 +19,8 @@
 class DecodedTrack {
   public:
     // Writer: room for frameCount frames after the committed ones. The
-    // pointer stays valid until the next room or reset.
+    // pointer stays valid until the next room or reset. Null, with the track
+    // as it was, when the memory for a bigger buffer cannot be had.
     std::int16_t* room(std::size_t frameCount);
     // Writer: the first frameCount frames of the room are decoded.
     void commit(std::size_t frameCount);
@@ -39,7 +40,8 @@ class DecodedTrack {
     void reset();
 
   private:
-    void moveTo(std::size_t capacityFrames);
+    // False, with nothing changed, when the memory cannot be had.
+    bool moveTo(std::size_t capacityFrames);
 
     std::vector<std::unique_ptr<std::int16_t[]>> buffers; // the last one is current
     std::size_t capacity = 0;                             // frames, of the current buffer

@@ -3,15 +3,18 @@
 #include "platform/DataPath.h"
 
 #include <mpg123.h>
+#include <new>
 
 namespace {
 
 constexpr std::size_t bytesPerFrame = 4;
 
 // Output fixed to 44.1 kHz stereo s16; mpg123 resamples (its own N-to-M
-// synthesis) and doubles mono to fit.
+// synthesis) and doubles mono to fit. A stream whose frames change layer or
+// format midway ("Frankenstein", e.g. files glued together) ends there: the
+// soundtrack is one stream, and such changes are where decoders overflowed.
 bool configure(mpg123_handle* handle) {
-    const long flags = MPG123_QUIET | MPG123_FORCE_STEREO | MPG123_GAPLESS;
+    const long flags = MPG123_QUIET | MPG123_FORCE_STEREO | MPG123_GAPLESS | MPG123_NO_FRANKENSTEIN;
     return mpg123_param(handle, MPG123_FLAGS, flags, 0) == MPG123_OK &&
            mpg123_param(handle, MPG123_FORCE_RATE, Mp3Decoder::sampleRate, 0) == MPG123_OK &&
            mpg123_format_none(handle) == MPG123_OK &&
@@ -74,14 +77,19 @@ bool decodeMp3File(const char* path, std::vector<std::int16_t>& pcm) {
     // One second at a time: a whole soundtrack takes a few dozen steps.
     const std::size_t step = Mp3Decoder::sampleRate;
     std::size_t frames = 0;
-    for (;;) {
-        pcm.resize((frames + step) * 2);
-        const std::size_t got = decoder.read(pcm.data() + frames * 2, step);
-        frames += got;
-        if (got < step)
-            break;
+    try {
+        for (;;) {
+            pcm.resize((frames + step) * 2);
+            const std::size_t got = decoder.read(pcm.data() + frames * 2, step);
+            frames += got;
+            if (got < step)
+                break;
+        }
+        pcm.resize(frames * 2);
+        pcm.shrink_to_fit();
+    } catch (const std::bad_alloc&) {
+        pcm = std::vector<std::int16_t>(); // too long for the memory left
+        return false;
     }
-    pcm.resize(frames * 2);
-    pcm.shrink_to_fit();
     return frames > 0;
 }

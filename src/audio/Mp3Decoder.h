@@ -35,5 +35,6 @@ class Mp3Decoder {
 };
 
 // Decodes the whole file into pcm (interleaved stereo, 44.1 kHz). False, with
-// pcm empty, when the file is missing, empty or holds no MPEG audio.
+// pcm empty, when the file is missing, empty or holds no MPEG audio, or when
+// the memory left cannot hold it.
 bool decodeMp3File(const char* path, std::vector<std::int16_t>& pcm);

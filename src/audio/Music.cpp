@@ -113,10 +113,12 @@ bool startPlayback() {
 }
 
 // Decodes up to frameCount more frames into the track; false at the end of
-// the audio (or an error that ended it), with the track finished.
+// the audio (or an error that ended it), with the track finished. Memory run
+// out ends the track there: it plays what it holds.
 bool decodeStep(Mp3Decoder& decoder, std::size_t frameCount) {
     DecodedTrack& track = sound.track();
-    const std::size_t got = decoder.read(track.room(frameCount), frameCount);
+    std::int16_t* room = track.room(frameCount);
+    const std::size_t got = room ? decoder.read(room, frameCount) : 0;
     track.commit(got);
     if (got == frameCount)
         return true;

@@ -1,7 +1,9 @@
 #include "scenes/SyncLogScene.h"
 
 #include "platform/DataPath.h"
+#include "platform/LogFile.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -39,8 +41,13 @@ SyncLogScene::SyncLogScene(const char* path) {
     // An installed Data folder is not written into: the log stays unopened and
     // drops every line, as a log that cannot be created does.
     std::string file = platform::writableDataFilePath(path);
-    if (!file.empty())
-        log.open(file, std::ios::out | std::ios::trunc);
+    if (file.empty())
+        return;
+    platform::OpenedLog opened = platform::openLogFile(file);
+    if (!opened.refusal.empty())
+        std::fprintf(stderr, "palovire: the sync log is not written; %s is left as it is: %s\n",
+                     file.c_str(), opened.refusal.c_str());
+    log.attach(opened.file);
 }
 
 void SyncLogScene::render(float, float, const float* spectrum, unsigned) {

@@ -7,11 +7,16 @@
 // The timeline never renders it, so the log it creates stays empty. The log
 // goes into the Data folder the demo reads from; a log that cannot be opened
 // there, or whose Data folder is an installed one, drops every line silently.
+// That folder may be someone else's, so the log is written only into a plain
+// file of its own: a name that stands for a link, a FIFO, a folder or a
+// device is left as it is, said in one line on standard error, and every
+// line is dropped.
 #pragma once
 
 #include "scenes/Scene.h"
 
-#include <fstream>
+#include "scenes/LogStream.h"
+
 #include <ostream>
 
 // The band with the greatest value of the 512: the lowest index on a tie;
@@ -30,7 +35,7 @@ void writeSyncLine(std::ostream& out, const float* spectrum);
 
 class SyncLogScene : public Scene {
   public:
-    // Creates Data\foo.log, or empties it.
+    // Creates Data\foo.log, or empties it (platform::openLogFile).
     SyncLogScene();
     // The same over another file ("Data\x" names as in DataPath.h).
     explicit SyncLogScene(const char* path);
@@ -38,5 +43,5 @@ class SyncLogScene : public Scene {
     // Appends one line; only the spectrum is used. No GL call.
     void render(float time, float delta, const float* spectrum, unsigned slot) override;
 
-    std::ofstream log;
+    LogStream log;
 };

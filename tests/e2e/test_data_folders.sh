@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Where the demo finds Data/ when it is not run from the repository: beside
 # its executable when the working folder has none (or an unrelated one); the
-# working folder's own content first when it has some; and a Data folder it
+# working folder's own content first when it has some; a Data folder it
 # cannot write its sync log into is read all the same, without a word about
-# the log.
+# the log; and a foo.log that is no plain file (a link, a FIFO, a folder) is
+# left exactly as it is, with one line saying so, and the run goes on.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/install_lib.sh"
 unset DISPLAY WAYLAND_DISPLAY
@@ -52,20 +53,26 @@ found_everything "with content of its own"
 [[ -f $mine/Data/foo.log ]] || fail "the sync log is not in the working folder's Data"
 [[ ! -e $app/Data/foo.log ]] || fail "the sync log was written beside the program instead"
 
-# 3. Data the log cannot be written into: the run is the same, exit 0, and
-#    nothing said about the log. A foo.log that is a folder fails the open
-#    for anyone, root included; a read-only folder is tried as a user who
-#    cannot write it (nobody, when this runs as root).
+# 3. Data the log cannot or must not be written into: the run is the same,
+#    exit 0. A read-only folder is tried as a user who cannot write it
+#    (nobody, when this runs as root), and nothing is said about the log. A
+#    foo.log that is a folder, a link (to a file of the user's, or to nothing)
+#    or a FIFO is refused for anyone, root included: left as it was, one line
+#    naming it, and no wait on the FIFO (the capture's timeout would end it).
 run_as=()
 if [[ $(id -u) -eq 0 ]]; then
   command -v setpriv >/dev/null && id nobody >/dev/null 2>&1 &&
     run_as=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
 fi
-for kind in log-is-a-folder read-only-folder; do
+echo "a file of the user's" >"$WORK/victim.txt"
+for kind in log-is-a-folder log-is-a-link log-is-a-dangling-link log-is-a-fifo read-only-folder; do
   rm -rf "$app/Data/foo.log"
   prefix=()
   case $kind in
     log-is-a-folder) mkdir "$app/Data/foo.log" ;;
+    log-is-a-link) ln -s ../../victim.txt "$app/Data/foo.log" ;;
+    log-is-a-dangling-link) ln -s ../../made-by-the-demo.txt "$app/Data/foo.log" ;;
+    log-is-a-fifo) mkfifo "$app/Data/foo.log" ;;
     read-only-folder)
       if [[ $(id -u) -eq 0 && ${#run_as[@]} -eq 0 ]]; then
         note "no user without root's rights to try a read-only folder as; skipped"
@@ -80,14 +87,24 @@ for kind in log-is-a-folder read-only-folder; do
   chmod u+w "$app/Data"
   [[ $CAPTURE_EXIT -eq 0 ]] || fail "$kind: exit $CAPTURE_EXIT: $CAPTURE_ERR"
   found_everything "$kind"
-  # Only the capture's own progress lines: no word about the log, nor anything else.
+  # Besides the capture's own progress lines: for a refused log one line
+  # naming it, for a read-only folder nothing.
   others=$(grep -v '^capture: ' <<<"$CAPTURE_ERR" || true)
-  [[ -z $others ]] || fail "$kind: the program said more than its progress: $others"
+  if [[ $kind == read-only-folder ]]; then
+    [[ -z $others ]] || fail "$kind: the program said more than its progress: $others"
+  else
+    [[ $(grep -c . <<<"$others") -eq 1 && $others == *"$app/Data/foo.log"*"is left as it is"* ]] ||
+      fail "$kind: not one line naming the log: $others"
+  fi
   cmp -s "$REFERENCE" "$here/out/frame000060.png" || fail "$kind: the frame of 15 s differs"
   case $kind in
     log-is-a-folder) [[ -d $app/Data/foo.log ]] || fail "the folder in foo.log's place was replaced" ;;
+    log-is-a-link | log-is-a-dangling-link) [[ -L $app/Data/foo.log ]] || fail "$kind: the link was replaced" ;;
+    log-is-a-fifo) [[ -p $app/Data/foo.log ]] || fail "the FIFO was replaced" ;;
     read-only-folder) [[ ! -e $app/Data/foo.log ]] || fail "a log appeared in a read-only folder" ;;
   esac
+  [[ $(cat "$WORK/victim.txt") == "a file of the user's" ]] || fail "$kind: the user's file was written"
+  [[ ! -e $WORK/made-by-the-demo.txt ]] || fail "$kind: the dangling link's target was made"
 done
 
-note "data folders: beside the program, the working folder's own first, unwritable ones read quietly"
+note "data folders: beside the program, the working folder's own first, unwritable ones read quietly, a foo.log that is no plain file left alone"

@@ -9,10 +9,12 @@
 #include "scenes/TwistMorph.h"
 #include "scenes/WaveRipple.h"
 
+#include "FailingAllocations.h"
 #include "RecordingMessageBoxes.h"
 #include "TestPaths.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <new>
@@ -23,10 +25,36 @@ namespace {
 
 std::atomic<long> allocations{0};
 
+// FailingAllocations: the size from which operator new fails, and how often it did.
+std::atomic<std::size_t> failingFrom{SIZE_MAX};
+std::atomic<long> refusals{0};
+
+bool refused(std::size_t size) {
+    if (size < failingFrom.load(std::memory_order_relaxed))
+        return false;
+    ++refusals;
+    return true;
+}
+
 } // namespace
+
+FailingAllocations::FailingAllocations(std::size_t fromBytes) {
+    refusals = 0;
+    failingFrom = fromBytes;
+}
+
+FailingAllocations::~FailingAllocations() {
+    failingFrom = SIZE_MAX;
+}
+
+long FailingAllocations::refused() {
+    return refusals;
+}
 
 void* operator new(std::size_t size) {
     ++allocations;
+    if (refused(size))
+        throw std::bad_alloc();
     if (void* p = std::malloc(size ? size : 1))
         return p;
     throw std::bad_alloc();
@@ -40,12 +68,20 @@ void* operator new[](std::size_t size) {
 // program goes through this one malloc and free pair.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     ++allocations;
+    if (refused(size))
+        return nullptr;
     return std::malloc(size ? size : 1);
 }
 
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
     return operator new(size, tag);
 }
+
+// This program's operator new is malloc, so free is its match; GCC, seeing
+// operator new's name where a vector's memory came from, would say otherwise.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 
 void operator delete(void* p) noexcept {
     std::free(p);

@@ -5,9 +5,10 @@
 //   Windows XP and later; tested under Wine 8.
 //
 // LIMITATIONS
-//   - A program is found as Windows' CreateProcess finds it (the program's
-//     folder, the working folder, the system folders, then the PATH);
-//     findOnPath looks on the PATH only, for name and name.exe.
+//   - A program is looked for on the PATH only, as name and name.exe, and
+//     started by the full path found there: never from the program's folder
+//     or the working folder, which CreateProcess with no path would search
+//     first (an ffmpeg.exe left beside a downloaded demo).
 //   - The arguments are quoted for programs that split their command line
 //     as the Microsoft C runtime does (ffmpeg does); others may see them
 //     differently.
@@ -34,15 +35,44 @@ bool isFile(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// name, or name.exe when name has no extension of its own.
-bool isProgram(const std::string& path) {
+// path, or path.exe when path has no extension of its own, if it is a file;
+// else empty.
+std::string programFile(const std::string& path) {
     if (isFile(path))
-        return true;
+        return path;
     const std::size_t slash = path.find_last_of("\\/");
     const std::size_t dot = path.find_last_of('.');
     const bool hasExtension =
         dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    return !hasExtension && isFile(path + ".exe");
+    return !hasExtension && isFile(path + ".exe") ? path + ".exe" : std::string();
+}
+
+// The program file name stands for: name itself when it names a folder, else
+// the first folder of the PATH holding it; empty when there is none.
+std::string programOnPath(const char* name) {
+    if (!name || !*name)
+        return std::string();
+    if (std::strpbrk(name, "\\/:"))
+        return programFile(name);
+    const char* path = std::getenv("PATH");
+    if (!path)
+        return std::string();
+    std::string folders(path);
+    std::size_t begin = 0;
+    while (begin <= folders.size()) {
+        std::size_t end = folders.find(';', begin);
+        if (end == std::string::npos)
+            end = folders.size();
+        std::string folder = folders.substr(begin, end - begin);
+        // Only full paths: a relative folder on the PATH (".") would be the
+        // working folder again.
+        const bool full = folder.size() > 2 && (folder[1] == ':' || folder.rfind("\\\\", 0) == 0);
+        std::string file = full ? programFile(folder + "\\" + name) : std::string();
+        if (!file.empty())
+            return file;
+        begin = end + 1;
+    }
+    return std::string();
 }
 
 HANDLE inheritable(const char* path, DWORD access, DWORD disposition) {
@@ -61,10 +91,13 @@ HANDLE start(const char* const* argv, HANDLE input, HANDLE output, bool apart) {
     startup.hStdOutput = output;
     startup.hStdError = output;
     PROCESS_INFORMATION process{};
+    const std::string program = programOnPath(argv[0]);
+    if (program.empty())
+        return nullptr;
     std::string line = windowsCommandLine(argv);
     const DWORD flags = CREATE_NO_WINDOW | (apart ? CREATE_NEW_PROCESS_GROUP : 0);
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr,
-                        &startup, &process))
+    if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, flags, nullptr,
+                        nullptr, &startup, &process))
         return nullptr;
     CloseHandle(process.hThread);
     return process.hProcess;
@@ -89,25 +122,7 @@ void closeIfOpen(HANDLE handle) {
 } // namespace
 
 bool findOnPath(const char* name) {
-    if (!name || !*name)
-        return false;
-    if (std::strpbrk(name, "\\/:"))
-        return isProgram(name);
-    const char* path = std::getenv("PATH");
-    if (!path)
-        return false;
-    std::string folders(path);
-    std::size_t begin = 0;
-    while (begin <= folders.size()) {
-        std::size_t end = folders.find(';', begin);
-        if (end == std::string::npos)
-            end = folders.size();
-        std::string folder = folders.substr(begin, end - begin);
-        if (!folder.empty() && isProgram(folder + "\\" + name))
-            return true;
-        begin = end + 1;
-    }
-    return false;
+    return !programOnPath(name).empty();
 }
 
 int runProcess(const char* const* argv, const char* logPath) {
