@@ -102,7 +102,7 @@ bool openOutputs(const Options& options, int width, int height, Outputs& outputs
         outputs.video = std::make_unique<VideoPipe>(
             inFolder(options, audioName), inFolder(options, videoNames(options).partial),
             inFolder(options, logName), width, height, options.fps,
-            options.lossless ? losslessSettings() : VideoSettings());
+            options.lossless ? losslessSettings() : videoSettingsFor(width, height));
         if (!outputs.video->started()) {
             std::fprintf(stderr, "%scannot start ffmpeg\n", program);
             return false;
