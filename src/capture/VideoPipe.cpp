@@ -31,14 +31,15 @@ VideoSettings losslessSettings() {
 }
 
 FfmpegCommand::FfmpegCommand(const std::string& audioPath, const std::string& videoPath, int width,
-                             int height, int fps, const VideoSettings& settings) {
+                             int height, int fps, const VideoSettings& settings, bool rgbBottomUp) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     // Options beside their values. -nostdin: the standard input is the
     // frames, never keys. -shortest: a capture ended early keeps only the
     // sound of its frames. The YUV frames come top row first, as x264 takes
     // them, and are said to be BT.601 (as converted) for players that would
-    // take a large picture for BT.709. The RGB ones come bottom row first:
-    // vflip only turns ffmpeg's view of the rows around, with no copy.
+    // take a large picture for BT.709. RGB ones that come bottom row first
+    // are turned over by vflip, which only turns ffmpeg's view of the rows
+    // around, with no copy.
     // clang-format off
     words = {"ffmpeg", "-y", "-hide_banner", "-nostdin", "-f", "rawvideo"};
     if (settings.lossless)
@@ -51,9 +52,10 @@ FfmpegCommand::FfmpegCommand(const std::string& audioPath, const std::string& vi
         "-i", "pipe:0",
         "-i", forFfmpeg(audioPath),
         "-map", "0:v", "-map", "1:a"});
+    if (settings.lossless && rgbBottomUp)
+        words.insert(words.end(), {"-vf", "vflip"});
     if (settings.lossless)
         words.insert(words.end(), {
-            "-vf", "vflip",
             "-c:v", "libx264rgb", "-preset", settings.preset, "-crf", std::to_string(settings.crf),
             "-pix_fmt", "rgb24",
             "-c:a", "flac",
@@ -72,9 +74,10 @@ FfmpegCommand::FfmpegCommand(const std::string& audioPath, const std::string& vi
 
 VideoPipe::VideoPipe(const std::string& audioPath, const std::string& videoPath,
                      const std::string& logPath, int frameWidth, int frameHeight, int fps,
-                     const VideoSettings& settings)
-    : command(audioPath, videoPath, frameWidth, frameHeight, fps, settings), log(logPath),
-      width(frameWidth), height(frameHeight), lossless(settings.lossless),
+                     const VideoSettings& settings, bool rowsBottomUp)
+    : command(audioPath, videoPath, frameWidth, frameHeight, fps, settings, rowsBottomUp),
+      log(logPath), width(frameWidth), height(frameHeight), lossless(settings.lossless),
+      bottomUp(rowsBottomUp),
       frameBytes(lossless ? static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3
                           : yuv420Bytes(width, height)),
       yuv(lossless ? 0 : frameBytes), process(command.pointers(), logPath.c_str()) {}
@@ -82,7 +85,7 @@ VideoPipe::VideoPipe(const std::string& audioPath, const std::string& videoPath,
 bool VideoPipe::take(const unsigned char* pixels, long) {
     if (lossless)
         return process.write(pixels, frameBytes);
-    rgbToYuv420(pixels, width, height, true, yuv.data());
+    rgbToYuv420(pixels, width, height, bottomUp, yuv.data());
     return process.write(yuv.data(), frameBytes);
 }
 

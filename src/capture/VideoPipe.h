@@ -37,12 +37,12 @@ VideoSettings losslessSettings();
 
 // ffmpeg's command line for a video of frames width x height at fps, and the
 // sound of audioPath, into videoPath: YUV 4:2:0 frames top row first, or,
-// lossless, RGB frames bottom row first. Null-terminated in
+// lossless, RGB frames (bottom row first when rgbBottomUp). Null-terminated in
 // pointers(); the strings are kept by the command.
 class FfmpegCommand {
   public:
     FfmpegCommand(const std::string& audioPath, const std::string& videoPath, int width, int height,
-                  int fps, const VideoSettings& settings = {});
+                  int fps, const VideoSettings& settings = {}, bool rgbBottomUp = true);
     const char* const* pointers() const { return argv.data(); }
 
   private:
@@ -53,11 +53,11 @@ class FfmpegCommand {
 class VideoPipe : public FrameSink {
   public:
     // Starts ffmpeg writing videoPath (replaced) from the frames to come and
-    // audioPath, its messages into logPath. started() false when ffmpeg could
-    // not be started.
+    // audioPath, its messages into logPath. bottomUp: the frames come bottom
+    // row first. started() false when ffmpeg could not be started.
     VideoPipe(const std::string& audioPath, const std::string& videoPath,
               const std::string& logPath, int width, int height, int fps,
-              const VideoSettings& settings = {});
+              const VideoSettings& settings = {}, bool bottomUp = true);
 
     bool started() const { return process.started(); }
     // Sends the frame to ffmpeg (converted to YUV first unless lossless),
@@ -77,6 +77,7 @@ class VideoPipe : public FrameSink {
     int width;
     int height;
     bool lossless;
+    bool bottomUp;
     std::size_t frameBytes;
     std::vector<unsigned char> yuv; // the frame as sent, made once
     platform::PipedProcess process;

@@ -1,6 +1,6 @@
 // A frame turned from RGB into the planar YUV 4:2:0 that the video is
 // encoded in (BT.601 coefficients, studio range), so that ffmpeg hands it to
-// the encoder as it comes: a third of the RGB's bytes through the pipe, and
+// the encoder as it comes: half the RGB's bytes through the pipe, and
 // none of ffmpeg's own conversion, which cost nearly as much as x264's
 // fastest preset at 1920 x 1080 (docs/performance.md).
 #pragma once
