@@ -37,9 +37,12 @@ size=$(grep -o -- '-s [0-9]*x[0-9]*' "$work/args" | cut -d' ' -f2)
 w=${size%x*} h=${size#*x}
 frames=$(($(stat -c %s "$work/frames.yuv") / (w * h * 3 / 2)))
 read -r wall user system <"$work/demo.time"
-echo "$frames frames of $size"
-awk -v w="$wall" -v u="$user" -v s="$system" -v n="$frames" 'BEGIN {
-  printf "the demo (draw, read back, convert, pipe): %.1f s wall, %.1f s CPU, %.1f ms CPU a frame\n",
+# Every pass before --from is drawn too: the demo's CPU is shared over all passes.
+runUp=$(tr '\r' '\n' <"$work/err" | grep -o 'running up to frame [0-9]*' | tail -1 | awk '{ print $NF }')
+passes=$((frames + ${runUp:-0}))
+echo "$frames frames of $size, $passes passes drawn"
+awk -v w="$wall" -v u="$user" -v s="$system" -v n="$passes" 'BEGIN {
+  printf "the demo (draw, read back, convert, pipe): %.1f s wall, %.1f s CPU, %.1f ms CPU a pass\n",
     w, u + s, (u + s) * 1000 / n }'
 echo "rendering and read-back by slot (ms, the pass's wall time):"
 grep '^slot' "$work/stats" | awk '{ print "  " $NF ": median " $6 " ms" }'

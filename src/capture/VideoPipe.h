@@ -18,7 +18,7 @@
 // demo), in 25 MB; ultrafast saves another quarter of the time but makes
 // 41 MB. Larger frames take ultrafast (videoSettingsFor): at 1920 x 1080
 // superfast alone costs about as much as drawing, ultrafast 0.4 of that at
-// the same PSNR, in a third more bytes (docs/performance.md).
+// the same PSNR, in 1.6 times the bytes (docs/performance.md).
 //
 // Lossless: x264's RGB encoder at CRF 0, ultrafast, measured against FFV1
 // over the 10 fps capture (bench/capture_presets.sh has both): a quarter of
