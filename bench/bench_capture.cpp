@@ -1,15 +1,16 @@
-// The capture's cost per frame outside the GL: PNG encoding of an 800 x 600
-// frame at different settings (the capture's encoder over libpng, libpng
-// through ImageWriter), each frame encoded and written as a file by libpng
-// and, when installed, libspng at fast settings, and the frame writer with
-// and without its thread. Frames are made from the shipped pictures: a
-// textured object on black (like the 3D scenes) and a card between the bars.
+// The capture's cost per frame outside the GL: the video frame's conversion
+// to YUV at each size, PNG encoding of an 800 x 600 frame at different settings (the capture's
+// encoder over libpng, libpng through ImageWriter), each frame encoded and written as a file by
+// libpng and, when installed, libspng at fast settings, and the frame writer with and without its
+// thread. Frames are made from the shipped pictures: a textured object on black (like the 3D
+// scenes) and a card between the bars.
 #include "assets/ImageWriter.h"
 #include "assets/JpegLoader.h"
 #include "assets/PngTexture.h"
 #include "capture/FrameWriter.h"
 #include "capture/PngEncoder.h"
 #include "capture/PngFrames.h"
+#include "capture/YuvFrame.h"
 
 #include <benchmark/benchmark.h>
 #include <csetjmp>
@@ -220,6 +221,30 @@ BENCHMARK(BM_FrameFileSpng)
     ->ArgsProduct({{0, 1}, {1, 2}, {0, 1, 2, 3}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 #endif
+
+// The video's frame turned into YUV 4:2:0 on the writer's thread, at the
+// capture's sizes: the object frame (a 800 x 600 picture) repeated to fill
+// the frame. Args: width, height.
+void BM_RgbToYuv420(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const auto& picture = frameFor(0);
+    std::vector<unsigned char> frame(static_cast<size_t>(w) * h * 3);
+    for (size_t i = 0; i < frame.size(); ++i)
+        frame[i] = picture[i % picture.size()];
+    std::vector<unsigned char> yuv(yuv420Bytes(w, h));
+    for (auto _ : state) {
+        rgbToYuv420(frame.data(), w, h, true, yuv.data());
+        benchmark::DoNotOptimize(yuv.data());
+    }
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RgbToYuv420)
+    ->ArgNames({"width", "height"})
+    ->Args({800, 600})
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond);
 
 // Handing frames to the writer: with its thread the caller only waits when
 // every buffer is queued; without, it pays encoding and writing itself.

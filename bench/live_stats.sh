@@ -53,7 +53,7 @@ for _ in $(seq 7); do
 done
 echo "median warm_up_ms $(median <"$warmUpTimes") (7 fresh processes)"
 rm -f "$warmUpTimes"
-echo "median bare_first_present_ms $bare demo_first_frame_ms $demo later_by_ms $(awk -v d="$demo" -v b="$bare" 'BEGIN { printf "%.3f", d - b }')"
+echo "median bare_first_present_ms $bare demo_first_frame_ms $demo later_by_ms $(awk -v d="$demo" -v b="$bare" 'BEGIN { printf "%.3f", d - b }') ratio $(awk -v d="$demo" -v b="$bare" 'BEGIN { printf "%.2f", d / b }') (the bare window is the floor)"
 echo "== empty loop: clear and present =="
 "$build/bench/bench_live" --benchmark_filter=BM_ClearAndSwap --benchmark_format=console 2>&1 |
   grep -E 'BM_|Load Average'

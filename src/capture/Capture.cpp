@@ -97,12 +97,12 @@ struct Outputs {
 
 // False, with the reason on standard error, when ffmpeg is there but could
 // not be started.
-bool openOutputs(const Options& options, int width, int height, Outputs& outputs) {
+bool openOutputs(const Options& options, int width, int height, bool bottomUp, Outputs& outputs) {
     if (platform::findOnPath("ffmpeg")) {
         outputs.video = std::make_unique<VideoPipe>(
             inFolder(options, audioName), inFolder(options, videoNames(options).partial),
             inFolder(options, logName), width, height, options.fps,
-            options.lossless ? losslessSettings() : VideoSettings());
+            options.lossless ? losslessSettings() : videoSettingsFor(width, height), bottomUp);
         if (!outputs.video->started()) {
             std::fprintf(stderr, "%scannot start ffmpeg\n", program);
             return false;
@@ -114,7 +114,7 @@ bool openOutputs(const Options& options, int width, int height, Outputs& outputs
                      audioName);
     }
     if (!outputs.video || options.frames)
-        outputs.frames = std::make_unique<PngFrames>(options.captureDir, width, height);
+        outputs.frames = std::make_unique<PngFrames>(options.captureDir, width, height, bottomUp);
     return true;
 }
 
@@ -149,7 +149,9 @@ Rendered renderFrames(MainLoop& loop, const Options& options, FrameRange range, 
         if (!loop.pass(at, delta, Music::spectrumAt, MainLoop::Drawing::On))
             break;
         if (written) {
-            loop.window.readPicture(pixels);
+            // As stored: the sinks take either order, so the rows need
+            // not be turned over here.
+            loop.window.picture.readAsStored(pixels);
             if (stats) {
                 const double now = seconds(counter);
                 if (frame == range.first)
@@ -227,7 +229,8 @@ int runCapture(MainLoop& loop, const Options& options, int width, int height,
     if (!writeAudio(options, range))
         return 1;
     Outputs outputs;
-    if (!openOutputs(options, width, height, outputs))
+    const bool bottomUp = !loop.window.picture.storedTopDown();
+    if (!openOutputs(options, width, height, bottomUp, outputs))
         return 1;
 
     FrameWriter writer(width, height, outputs.sinks(), 3, platform::threadsAvailable);

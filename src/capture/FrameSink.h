@@ -9,8 +9,10 @@ class FrameSink {
   public:
     virtual ~FrameSink() = default;
     // Takes frame number index: width x height RGB bytes, tightly packed,
-    // bottom row first (as glReadPixels gives them). False when it could
-    // not; failure() then says why, as the end of a sentence.
+    // in the row order the sink was made for (bottom row first, as
+    // glReadPixels gives a picture stored bottom up, or top row first).
+    // False when it could not; failure() then says why, as the end of a
+    // sentence.
     virtual bool take(const unsigned char* pixels, long index) = 0;
     virtual std::string failure() const = 0;
 };

@@ -14,8 +14,8 @@
 
 class FrameWriter {
   public:
-    // RGB frames of width x height, bottom row first (as glReadPixels gives
-    // them), to each sink in turn; the sinks outlive the writer. buffers: how
+    // RGB frames of width x height, in the rows' order the sinks take, to
+    // each sink in turn; the sinks outlive the writer. buffers: how
     // many frames may be in flight (at least 1). threaded false: submit
     // hands the frame over before it returns.
     FrameWriter(int width, int height, std::vector<FrameSink*> sinks, int buffers = 3,

@@ -12,13 +12,13 @@ constexpr auto filters = assets::PngEncoder::Filters::Up;
 
 } // namespace
 
-PngFrames::PngFrames(const std::string& frameFolder, int width, int height)
-    : folder(frameFolder), path(frameFolder.size() + 32),
+PngFrames::PngFrames(const std::string& frameFolder, int width, int height, bool rowsBottomUp)
+    : folder(frameFolder), path(frameFolder.size() + 32), bottomUp(rowsBottomUp),
       encoder(width, height, 3, compression, filters) {}
 
 bool PngFrames::take(const unsigned char* pixels, long index) {
     std::snprintf(path.data(), path.size(), "%s/frame%06ld.png", folder.c_str(), index);
-    if (encoder.encode(pixels, true) && encoder.writeFile(path.data()))
+    if (encoder.encode(pixels, bottomUp) && encoder.writeFile(path.data()))
         return true;
     if (failedPath.empty())
         failedPath = path.data();

@@ -10,7 +10,8 @@
 
 class PngFrames : public FrameSink {
   public:
-    PngFrames(const std::string& folder, int width, int height);
+    // bottomUp: the frames come bottom row first.
+    PngFrames(const std::string& folder, int width, int height, bool bottomUp = true);
 
     bool take(const unsigned char* pixels, long index) override;
     // "cannot write PATH", naming the first file that failed.
@@ -20,5 +21,6 @@ class PngFrames : public FrameSink {
     std::string folder;
     std::vector<char> path;
     std::string failedPath;
+    bool bottomUp;
     assets::PngEncoder encoder;
 };

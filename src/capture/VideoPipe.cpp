@@ -1,5 +1,7 @@
 #include "capture/VideoPipe.h"
 
+#include "capture/YuvFrame.h"
+
 namespace {
 
 // A path as ffmpeg should take it literally: "file:" keeps a leading '-' or
@@ -8,7 +10,17 @@ std::string forFfmpeg(const std::string& path) {
     return "file:" + path;
 }
 
+// Frames of more pixels than this take x264's fastest preset.
+constexpr long largestSuperfastFrame = 1280L * 720L;
+
 } // namespace
+
+VideoSettings videoSettingsFor(int width, int height) {
+    VideoSettings settings;
+    if (static_cast<long>(width) * height > largestSuperfastFrame)
+        settings.preset = "ultrafast";
+    return settings;
+}
 
 VideoSettings losslessSettings() {
     VideoSettings settings;
@@ -19,19 +31,29 @@ VideoSettings losslessSettings() {
 }
 
 FfmpegCommand::FfmpegCommand(const std::string& audioPath, const std::string& videoPath, int width,
-                             int height, int fps, const VideoSettings& settings) {
+                             int height, int fps, const VideoSettings& settings, bool rgbBottomUp) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     // Options beside their values. -nostdin: the standard input is the
-    // frames, never keys. vflip only turns ffmpeg's view of the rows around
-    // (no copy): the frames arrive bottom row first. -shortest: a capture
-    // ended early keeps only the sound of its frames.
+    // frames, never keys. -shortest: a capture ended early keeps only the
+    // sound of its frames. The YUV frames come top row first, as x264 takes
+    // them, and are said to be BT.601 (as converted) for players that would
+    // take a large picture for BT.709. RGB ones that come bottom row first
+    // are turned over by vflip, which only turns ffmpeg's view of the rows
+    // around, with no copy.
     // clang-format off
-    words = {
-        "ffmpeg", "-y", "-hide_banner", "-nostdin",
-        "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", size, "-framerate", std::to_string(fps),
+    words = {"ffmpeg", "-y", "-hide_banner", "-nostdin", "-f", "rawvideo"};
+    if (settings.lossless)
+        words.insert(words.end(), {"-pix_fmt", "rgb24"});
+    else
+        words.insert(words.end(), {"-pix_fmt", "yuv420p", "-color_range", "tv",
+                                   "-colorspace", "smpte170m"});
+    words.insert(words.end(), {
+        "-s", size, "-framerate", std::to_string(fps),
         "-i", "pipe:0",
         "-i", forFfmpeg(audioPath),
-        "-map", "0:v", "-map", "1:a", "-vf", "vflip"};
+        "-map", "0:v", "-map", "1:a"});
+    if (settings.lossless && rgbBottomUp)
+        words.insert(words.end(), {"-vf", "vflip"});
     if (settings.lossless)
         words.insert(words.end(), {
             "-c:v", "libx264rgb", "-preset", settings.preset, "-crf", std::to_string(settings.crf),
@@ -41,7 +63,7 @@ FfmpegCommand::FfmpegCommand(const std::string& audioPath, const std::string& vi
     else
         words.insert(words.end(), {
             "-c:v", "libx264", "-preset", settings.preset, "-crf", std::to_string(settings.crf),
-            "-pix_fmt", "yuv420p",
+            "-pix_fmt", "yuv420p", "-color_range", "tv", "-colorspace", "smpte170m",
             "-c:a", "aac", "-b:a", "192k",
             "-shortest", "-movflags", "+faststart", forFfmpeg(videoPath)});
     // clang-format on
@@ -51,14 +73,20 @@ FfmpegCommand::FfmpegCommand(const std::string& audioPath, const std::string& vi
 }
 
 VideoPipe::VideoPipe(const std::string& audioPath, const std::string& videoPath,
-                     const std::string& logPath, int width, int height, int fps,
-                     const VideoSettings& settings)
-    : command(audioPath, videoPath, width, height, fps, settings), log(logPath),
-      frameBytes(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3),
-      process(command.pointers(), logPath.c_str()) {}
+                     const std::string& logPath, int frameWidth, int frameHeight, int fps,
+                     const VideoSettings& settings, bool rowsBottomUp)
+    : command(audioPath, videoPath, frameWidth, frameHeight, fps, settings, rowsBottomUp),
+      log(logPath), width(frameWidth), height(frameHeight), lossless(settings.lossless),
+      bottomUp(rowsBottomUp),
+      frameBytes(lossless ? static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3
+                          : yuv420Bytes(width, height)),
+      yuv(lossless ? 0 : frameBytes), process(command.pointers(), logPath.c_str()) {}
 
 bool VideoPipe::take(const unsigned char* pixels, long) {
-    return process.write(pixels, frameBytes);
+    if (lossless)
+        return process.write(pixels, frameBytes);
+    rgbToYuv420(pixels, width, height, bottomUp, yuv.data());
+    return process.write(yuv.data(), frameBytes);
 }
 
 std::string VideoPipe::failure() const {

@@ -1,8 +1,9 @@
-// The capture's video: frames go as raw RGB into one ffmpeg process while
-// the timeline renders, and ffmpeg makes an MP4 of them with the soundtrack
-// (H.264 yuv420p, AAC, the index at the front so it plays while it loads),
-// or, lossless, a Matroska file of H.264 in RGB at CRF 0 and FLAC, which
-// decodes to the frames' exact pixels.
+// The capture's video: frames go into one ffmpeg process while the timeline
+// renders, and ffmpeg makes an MP4 of them with the soundtrack (H.264
+// yuv420p, AAC, the index at the front so it plays while it loads), or,
+// lossless, a Matroska file of H.264 in RGB at CRF 0 and FLAC, which decodes
+// to the frames' exact pixels. The MP4's frames go as YUV 4:2:0 that we
+// convert ourselves (YuvFrame.h), the lossless one's as raw RGB.
 #pragma once
 
 #include "capture/FrameSink.h"
@@ -11,10 +12,13 @@
 #include <string>
 #include <vector>
 
-// The encoder's settings, chosen with bench/capture_presets.sh: a third of
-// the CPU time of x264's medium preset at a higher PSNR against the PNG
-// frames (46.0 dB against 45.3 over the whole demo), in 25 MB; ultrafast
-// saves another quarter of the time but makes 41 MB (README, Capture).
+// The encoder's settings, chosen with bench/capture_presets.sh: at 800 x 600
+// superfast takes a third of the CPU time of x264's medium preset at a
+// higher PSNR against the PNG frames (46.0 dB against 45.3 over the whole
+// demo), in 25 MB; ultrafast saves another quarter of the time but makes
+// 41 MB. Larger frames take ultrafast (videoSettingsFor): at 1920 x 1080
+// superfast alone costs about as much as drawing, ultrafast 0.4 of that at
+// the same PSNR, in 1.6 times the bytes (docs/performance.md).
 //
 // Lossless: x264's RGB encoder at CRF 0, ultrafast, measured against FFV1
 // over the 10 fps capture (bench/capture_presets.sh has both): a quarter of
@@ -26,16 +30,19 @@ struct VideoSettings {
     bool lossless = false;
 };
 
+// The settings of the video of width x height frames.
+VideoSettings videoSettingsFor(int width, int height);
 // The settings of the lossless video.
 VideoSettings losslessSettings();
 
-// ffmpeg's command line for a video of frames width x height at fps, bottom
-// row first, and the sound of audioPath, into videoPath. Null-terminated in
+// ffmpeg's command line for a video of frames width x height at fps, and the
+// sound of audioPath, into videoPath: YUV 4:2:0 frames top row first, or,
+// lossless, RGB frames (bottom row first when rgbBottomUp). Null-terminated in
 // pointers(); the strings are kept by the command.
 class FfmpegCommand {
   public:
     FfmpegCommand(const std::string& audioPath, const std::string& videoPath, int width, int height,
-                  int fps, const VideoSettings& settings = {});
+                  int fps, const VideoSettings& settings = {}, bool rgbBottomUp = true);
     const char* const* pointers() const { return argv.data(); }
 
   private:
@@ -46,15 +53,16 @@ class FfmpegCommand {
 class VideoPipe : public FrameSink {
   public:
     // Starts ffmpeg writing videoPath (replaced) from the frames to come and
-    // audioPath, its messages into logPath. started() false when ffmpeg could
-    // not be started.
+    // audioPath, its messages into logPath. bottomUp: the frames come bottom
+    // row first. started() false when ffmpeg could not be started.
     VideoPipe(const std::string& audioPath, const std::string& videoPath,
               const std::string& logPath, int width, int height, int fps,
-              const VideoSettings& settings = {});
+              const VideoSettings& settings = {}, bool bottomUp = true);
 
     bool started() const { return process.started(); }
-    // Sends the frame to ffmpeg, waiting while it is behind. False once
-    // ffmpeg has stopped reading (it failed): no signal, no more frames.
+    // Sends the frame to ffmpeg (converted to YUV first unless lossless),
+    // waiting while it is behind. False once ffmpeg has stopped reading (it
+    // failed): no signal, no more frames.
     bool take(const unsigned char* pixels, long index) override;
     // "ffmpeg stopped taking frames; see LOG".
     std::string failure() const override;
@@ -66,6 +74,11 @@ class VideoPipe : public FrameSink {
   private:
     FfmpegCommand command;
     std::string log;
+    int width;
+    int height;
+    bool lossless;
+    bool bottomUp;
     std::size_t frameBytes;
+    std::vector<unsigned char> yuv; // the frame as sent, made once
     platform::PipedProcess process;
 };

@@ -89,9 +89,13 @@ void PictureTarget::leaveClipOrigin() {
         glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
 }
 
-void PictureTarget::read(unsigned char* pixels) {
+void PictureTarget::readAsStored(unsigned char* pixels) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+}
+
+void PictureTarget::read(unsigned char* pixels) {
+    readAsStored(pixels);
     if (!upperLeft)
         return;
     // Stored top row first: turned over into the bottom-first order.

@@ -36,6 +36,9 @@ class PictureTarget {
     void leaveClipOrigin();
     // RGB, bottom row first, width x height, into pixels; the picture bound.
     void read(unsigned char* pixels);
+    // The same rows in the order they are stored (storedTopDown()), not
+    // turned over: for readers that take either order.
+    void readAsStored(unsigned char* pixels);
     // Whether the rows are stored top first (glClipControl was had).
     bool storedTopDown() const { return upperLeft; }
 

@@ -39,6 +39,15 @@ streams() {
     -of csv=p=0 "$1" | tr '\n' ' '
 }
 
+# psnr VIDEO FOLDER FIRST FPS: the video's mean PSNR (dB) against the PNG frames from FIRST.
+psnr() {
+  ffmpeg -hide_banner -nostdin -i "$1" -framerate "$4" -start_number "$3" -i "$2/frame%06d.png" \
+    -lavfi '[0:v][1:v]psnr' -f null - 2>&1 | grep -o 'average:[0-9.inf]*' | tail -1 | cut -d: -f2
+}
+
+# at_least VALUE FLOOR: a PSNR of "inf" (identical) or at least FLOOR.
+at_least() { [[ $1 == inf ]] || awk -v v="$1" -v f="$2" 'BEGIN { exit !(v >= f) }'; }
+
 # 1. Ten frames from 2 s to 3 s at 10 fps: demo.mp4 alone, H.264 and one second of AAC.
 capture a --fps 10 --from 2 --to 3
 [[ $CAPTURE_EXIT -eq 0 ]] || fail "capture a exited $CAPTURE_EXIT: $CAPTURE_ERR"
@@ -68,6 +77,15 @@ same_frames "$ARTIFACTS/b" "$ARTIFACTS/b-plain" 20 29
 cmp -s "$ARTIFACTS/b/audio.wav" "$ARTIFACTS/b-plain/audio.wav" || fail "audio.wav differs with and without video"
 capture b-again --fps 10 --from 2 --to 3 --frames
 same_frames "$ARTIFACTS/b" "$ARTIFACTS/b-again" 20 29
+cmp -s "$ARTIFACTS/b/demo.mp4" "$ARTIFACTS/b-again/demo.mp4" || fail "two captures made different videos"
+# The video shows the frames: upright, the colours in their planes, 40 dB or better.
+quality=$(psnr "$ARTIFACTS/b/demo.mp4" "$ARTIFACTS/b" 20 10)
+at_least "$quality" 40 || fail "demo.mp4 of b is $quality dB from its frames"
+# So does a large frame's, which x264 encodes with other settings.
+capture big --fps 10 --from 7.2 --to 7.5 --size 1920x1080 --frames
+[[ $CAPTURE_EXIT -eq 0 ]] || fail "capture big exited $CAPTURE_EXIT: $CAPTURE_ERR"
+quality=$(psnr "$ARTIFACTS/big/demo.mp4" "$ARTIFACTS/big" 72 10)
+at_least "$quality" 40 || fail "demo.mp4 at 1920x1080 is $quality dB from its frames"
 
 # 3. A range that starts inside the first: its frames are the first's, logo beats and all.
 capture c --fps 10 --from 2.5 --to 3 --frames

@@ -76,3 +76,21 @@ TEST(FrameWriter, AFrameThatCannotBeWrittenIsReported) {
     EXPECT_TRUE(writer.failedYet());
     EXPECT_EQ(writer.failure(), "cannot write " + dir + "/frame000000.png");
 }
+
+// A picture read back as stored top row first makes the very file that the
+// same picture bottom row first makes: the capture hands rows over unturned.
+TEST(FrameWriter, TopFirstFramesMakeTheSameFilesAsBottomFirst) {
+    const std::string bottomDir = scratchDir("frames-bottom-first");
+    const std::string topDir = scratchDir("frames-top-first");
+    unsigned char bottomFirst[8 * 6 * 3], topFirst[8 * 6 * 3];
+    for (int i = 0; i < 8 * 6 * 3; ++i)
+        bottomFirst[i] = static_cast<unsigned char>(i * 7);
+    for (int row = 0; row < 6; ++row)
+        std::memcpy(topFirst + row * 24, bottomFirst + (5 - row) * 24, 24);
+    PngFrames bottomFiles(bottomDir, 8, 6, true), topFiles(topDir, 8, 6, false);
+    ASSERT_TRUE(bottomFiles.take(bottomFirst, 3));
+    ASSERT_TRUE(topFiles.take(topFirst, 3));
+    const auto bytes = readBytes(bottomDir + "/frame000003.png");
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes, readBytes(topDir + "/frame000003.png"));
+}
