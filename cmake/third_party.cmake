@@ -13,21 +13,53 @@ set(THIRD_PARTY_SOURCE ${PROJECT_SOURCE_DIR}/third_party)
 set(THIRD_PARTY_PREFIX ${CMAKE_BINARY_DIR}/third_party/prefix)
 file(MAKE_DIRECTORY ${THIRD_PARTY_PREFIX}/include ${THIRD_PARTY_PREFIX}/lib)
 
+# The security fixes: for a library with a folder in third_party/patches/,
+# the build compiles <build>/third_party/patched/<library>, the release tree
+# with that folder's series applied (cmake/patched_source.cmake), made again
+# when a patch changes. PALOVIRE_PATCHED_FILES lists what the copy depends on.
+set(THIRD_PARTY_PATCHES ${THIRD_PARTY_SOURCE}/patches)
+set(THIRD_PARTY_PATCHED ${CMAKE_BINARY_DIR}/third_party/patched)
+set(PALOVIRE_PATCHED_LIBRARIES)
+function(palovire_patch_inputs library out)
+  file(GLOB patches CONFIGURE_DEPENDS ${THIRD_PARTY_PATCHES}/${library}/*.patch)
+  set(${out} ${THIRD_PARTY_PATCHES}/${library}/series ${patches} PARENT_SCOPE)
+endfunction()
+function(palovire_patch_command library out)
+  set(${out} ${CMAKE_COMMAND} -DSOURCE=${THIRD_PARTY_SOURCE}/${library}
+      -DPATCHES=${THIRD_PARTY_PATCHES}/${library} -DDEST=${THIRD_PARTY_PATCHED}/${library}
+      ${ARGN} -P ${PROJECT_SOURCE_DIR}/cmake/patched_source.cmake PARENT_SCOPE)
+endfunction()
+
 if(EMSCRIPTEN)
   # zlib's own CMake renames a header inside its source tree, so its C files
-  # are compiled here as they are; libpng is pointed at the result.
+  # are compiled here as they are, from the patched copy made at build time;
+  # libpng is pointed at the result.
+  set(ZLIB_COPY ${THIRD_PARTY_PATCHED}/zlib)
+  set(ZLIB_STAMP ${CMAKE_BINARY_DIR}/third_party/zlib-patched.stamp)
+  # Made now: libpng's imported target names it as an include folder.
+  file(MAKE_DIRECTORY ${ZLIB_COPY})
   set(zlib_files adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback
       inffast inflate inftrees trees uncompr zutil)
-  list(TRANSFORM zlib_files PREPEND ${THIRD_PARTY_SOURCE}/zlib/)
+  list(TRANSFORM zlib_files PREPEND ${ZLIB_COPY}/)
   list(TRANSFORM zlib_files APPEND .c)
+  palovire_patch_inputs(zlib zlib_inputs)
+  palovire_patch_command(zlib zlib_command -DSTAMP=${ZLIB_STAMP})
+  add_custom_command(OUTPUT ${ZLIB_STAMP}
+    BYPRODUCTS ${zlib_files} ${ZLIB_COPY}/zlib.h ${ZLIB_COPY}/zconf.h
+    COMMAND ${zlib_command}
+    DEPENDS ${zlib_inputs} ${PROJECT_SOURCE_DIR}/cmake/patched_source.cmake
+    COMMENT "Patching zlib" VERBATIM)
+  add_custom_target(zlib_patched DEPENDS ${ZLIB_STAMP})
+  set_property(GLOBAL APPEND PROPERTY PALOVIRE_PATCHED_LIBRARIES zlib:zlib_patched)
   add_library(palovire_zlib STATIC ${zlib_files})
+  add_dependencies(palovire_zlib zlib_patched)
   target_compile_options(palovire_zlib PRIVATE -w)
-  target_include_directories(palovire_zlib PUBLIC ${THIRD_PARTY_SOURCE}/zlib)
+  target_include_directories(palovire_zlib PUBLIC ${ZLIB_COPY})
   set_target_properties(palovire_zlib PROPERTIES ARCHIVE_OUTPUT_DIRECTORY ${THIRD_PARTY_PREFIX}/lib
     OUTPUT_NAME z)
   add_library(Palovire3p::zlib ALIAS palovire_zlib)
   set(MINGW_ZLIB ${THIRD_PARTY_PREFIX}/lib/libz.a)
-  set(MINGW_ZLIB_INCLUDE ${THIRD_PARTY_SOURCE}/zlib)
+  set(MINGW_ZLIB_INCLUDE ${ZLIB_COPY})
   set(ZLIB_DEPENDS palovire_zlib)
 else()
   find_library(MINGW_ZLIB NAMES libz.a z REQUIRED)
@@ -55,23 +87,6 @@ if(EMSCRIPTEN)
        -DUNSIGNED_LONG=4 -DHAVE_SIZEOF_LONG=TRUE -DSIZEOF_LONG=4 -DHAVE_SIZEOF_OFF_T=TRUE
        -DSIZEOF_OFF_T=8)
 endif()
-
-# The security fixes: for a library with a folder in third_party/patches/,
-# the build compiles <build>/third_party/patched/<library>, the release tree
-# with that folder's series applied (cmake/patched_source.cmake), made again
-# when a patch changes. PALOVIRE_PATCHED_FILES lists what the copy depends on.
-set(THIRD_PARTY_PATCHES ${THIRD_PARTY_SOURCE}/patches)
-set(THIRD_PARTY_PATCHED ${CMAKE_BINARY_DIR}/third_party/patched)
-set(PALOVIRE_PATCHED_LIBRARIES)
-function(palovire_patch_inputs library out)
-  file(GLOB patches CONFIGURE_DEPENDS ${THIRD_PARTY_PATCHES}/${library}/*.patch)
-  set(${out} ${THIRD_PARTY_PATCHES}/${library}/series ${patches} PARENT_SCOPE)
-endfunction()
-function(palovire_patch_command library out)
-  set(${out} ${CMAKE_COMMAND} -DSOURCE=${THIRD_PARTY_SOURCE}/${library}
-      -DPATCHES=${THIRD_PARTY_PATCHES}/${library} -DDEST=${THIRD_PARTY_PATCHED}/${library}
-      ${ARGN} -P ${PROJECT_SOURCE_DIR}/cmake/patched_source.cmake PARENT_SCOPE)
-endfunction()
 
 # Builds a sub-build (only TARGETS, when given) and installs it (by the
 # INSTALL commands, when given, else its own install). The sources never
