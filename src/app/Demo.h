@@ -1,9 +1,10 @@
 // The demo from start to end: set-up in order, the passes, teardown.
 //
-// A native program runs it whole with runDemo. A browser cannot wait in a
-// loop: it starts the demo, calls step() from its frame callback until the
-// run ends, then finish(). startCount is the counter's reading when the
-// program started, where --stats counts the time to the first picture from.
+// The program (app/main.cpp) starts the demo and hands it to the platform's
+// frame loop (platform/FrameLoop.h), which calls step() until the run ends,
+// in a loop of its own on a desktop and from the frame callback in a
+// browser, then finish(). runDemo does the same in one call. startCount is the counter's reading
+// when the program started, where --stats counts the time to the first picture from.
 #pragma once
 
 #include "platform/Counter.h"
@@ -74,6 +75,7 @@ class Demo {
     std::unique_ptr<LiveRun> live;
 };
 
-// The whole demo, start to finish; the process exit code.
+// The whole demo, start to finish, in a loop of its own (the tests' way to
+// run it); the process exit code.
 int runDemo(platform::Display& display, platform::Counter& counter, const Options& options,
             std::int64_t startCount);

@@ -72,8 +72,8 @@ bool writeAudio(const Options& options, FrameRange range) {
             samples[static_cast<std::size_t>(frame - first) * channels + c] =
                 pcm.frames[static_cast<std::size_t>(frame) * channels + c];
     std::string path = inFolder(options, audioName);
-    if (assets::writeWav(path.c_str(), samples.data(), static_cast<std::size_t>(end - first),
-                         channels, sampleRate))
+    if (capture::writeWav(path.c_str(), samples.data(), static_cast<std::size_t>(end - first),
+                          channels, sampleRate))
         return true;
     std::fprintf(stderr, "%scannot write %s\n", program, path.c_str());
     return false;

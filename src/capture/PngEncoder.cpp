@@ -9,7 +9,7 @@
 #include <png.h>
 #include <zlib.h>
 
-namespace assets {
+namespace capture {
 namespace {
 
 // libpng's and zlib's working memory for one picture: the deflate window
@@ -43,7 +43,7 @@ PngEncoder::PngEncoder(int pictureWidth, int pictureHeight, int pictureChannels,
                        int compressionLevel, Filters rowFilters)
     : width(pictureWidth), height(pictureHeight), channels(pictureChannels),
       compression(compressionLevel), filters(rowFilters) {
-    if (width <= 0 || height <= 0 || pngColorType(channels) < 0 || compression < 0 ||
+    if (width <= 0 || height <= 0 || assets::pngColorType(channels) < 0 || compression < 0 ||
         compression > 9 || width > (1 << 24) / channels || height > (1 << 24))
         return;
     rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
@@ -119,8 +119,8 @@ bool PngEncoder::writePicture() {
         png_set_compression_level(png, compression);
         png_set_filter(png, PNG_FILTER_TYPE_BASE, filterMask(filters));
         png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
-                     8, pngColorType(channels), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
+                     8, assets::pngColorType(channels), PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
         png_write_image(png, const_cast<png_bytepp>(rows.data()));
         png_write_end(png, nullptr);
@@ -140,4 +140,4 @@ bool PngEncoder::writeFile(const char* path) const {
     return std::fclose(file) == 0 && written;
 }
 
-} // namespace assets
+} // namespace capture

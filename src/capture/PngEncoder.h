@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace assets {
+namespace capture {
 
 class PngEncoder {
   public:
@@ -55,4 +55,4 @@ class PngEncoder {
     bool overflowed = false;
 };
 
-} // namespace assets
+} // namespace capture

@@ -22,5 +22,5 @@ class PngFrames : public FrameSink {
     std::vector<char> path;
     std::string failedPath;
     bool bottomUp;
-    assets::PngEncoder encoder;
+    capture::PngEncoder encoder;
 };

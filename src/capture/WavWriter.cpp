@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace assets {
+namespace capture {
 namespace {
 
 void put16(unsigned char* at, std::uint32_t value) {
@@ -56,4 +56,4 @@ bool writeWav(const char* path, const std::int16_t* samples, std::size_t frameCo
     return std::fclose(file) == 0 && written;
 }
 
-} // namespace assets
+} // namespace capture

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace assets {
+namespace capture {
 
 // samples: frameCount frames of channels interleaved signed 16-bit values.
 // The file is little-endian whatever the machine. False on any failure
@@ -12,4 +12,4 @@ namespace assets {
 bool writeWav(const char* path, const std::int16_t* samples, std::size_t frameCount, int channels,
               int sampleRate);
 
-} // namespace assets
+} // namespace capture

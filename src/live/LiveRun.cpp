@@ -48,11 +48,6 @@ bool LiveRun::step() {
     return !ended;
 }
 
-void LiveRun::run() {
-    while (step()) {
-    }
-}
-
 void LiveRun::timeFirstPicture() {
     if (stats && drawn && !pictureTimed) {
         // Less the time boxes were up: that is the person's, not the program's.

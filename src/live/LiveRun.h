@@ -1,5 +1,6 @@
-// A live run's passes, one step at a time: a native program calls step() in
-// a loop; a browser calls it from its frame callback. The viewer's keys act
+// A live run's passes, one step at a time: the platform's frame loop
+// (platform/FrameLoop.h) calls step(), in a loop of its own on a desktop and
+// from the browser's frame callback in a page. The viewer's keys act
 // at the start of a pass; passes held by the pause are not counted in the
 // figures. Each pass presents what the pass before it drew, so the first
 // picture is the second present.
@@ -21,8 +22,6 @@ class LiveRun {
     // draws this moment's picture. False once the run has ended (the window
     // quit, the timeline ended without --loop, or Escape); it stays ended.
     bool step();
-    // Steps until the run ends.
-    void run();
 
   private:
     void timeFirstPicture();

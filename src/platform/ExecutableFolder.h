@@ -2,8 +2,8 @@
 // it, or installed relative to it, can be found whatever the working folder.
 //
 // Linux: /proc/self/exe, links resolved (posix/PosixExecutableFolder.cpp).
-// Windows: GetModuleFileNameA (win32/; not written yet: the Windows build
-// needs its own executableFolder before it links).
+// Windows: GetModuleFileNameA (win32/Win32ExecutableFolder.cpp).
+// Browser: a page has no folder of its own: empty (web/WebSystem.cpp).
 #pragma once
 
 #include <string>

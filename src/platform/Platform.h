@@ -15,7 +15,8 @@ enum class Video {
     Offscreen, // never shown (capture, tests): no display needed where the platform allows
 };
 
-// This platform's display (SDL on Linux, Win32 on Windows), not yet open.
+// This platform's display (SDL on Linux, Win32 on Windows, the canvas in a
+// browser page), not yet open.
 // Never null.
 std::unique_ptr<Display> createDisplay(Video video);
 

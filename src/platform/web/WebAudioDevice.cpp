@@ -16,6 +16,19 @@
 //
 // For tests, Module.palovireRecord (an Int16Array) collects the first
 // samples handed to Web Audio, interleaved, up to its length.
+//
+// PLATFORM
+//   Browsers with Web Audio; tested in Chromium (headless), Firefox ESR and
+//   WebKitGTK on Linux.
+//
+// LIMITATIONS
+//   - A ScriptProcessorNode on the page's one thread: a busy page can starve
+//     the output.
+//   - Browsers start sound only after a click or a key; WebKitGTK here never
+//     runs its context, and the demo plays on without sound.
+//
+// DEPENDENCIES
+//   Emscripten (EM_JS), the page's Web Audio API.
 #include "platform/AudioDevice.h"
 #include "platform/AudioRingTiming.h"
 

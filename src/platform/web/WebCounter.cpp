@@ -1,5 +1,14 @@
 // The page's clock (performance.now), in nanoseconds. Browsers round it
 // (to 0.1 ms or finer); the frame timer's deltas are that fine.
+//
+// PLATFORM
+//   Any browser with performance.now.
+//
+// LIMITATIONS
+//   The browser's rounding, above; no finer clock is to be had in a page.
+//
+// DEPENDENCIES
+//   Emscripten (emscripten_get_now).
 #include "platform/Counter.h"
 
 #include <emscripten.h>

@@ -2,6 +2,16 @@
 // (requestAnimationFrame). The page may hold the passes
 // (Module.palovireHold) while a test draws chosen frames with
 // palovire_render_frame, and hears of the run's end (Module.palovireEnded).
+//
+// PLATFORM
+//   Any browser; the passes run at the page's frame rate.
+//
+// LIMITATIONS
+//   A hidden tab gets no frame callbacks: the passes stop while the music
+//   goes on; the timer has run on too when the tab shows again.
+//
+// DEPENDENCIES
+//   Emscripten (emscripten_set_main_loop, EM_JS).
 #include "platform/FrameLoop.h"
 
 #include <emscripten.h>

@@ -4,7 +4,18 @@
 // GLU of the Linux build does (sizes rounded to a nearby power of two,
 // area-weighted scaling, 2 x 2 averages for each smaller level), so the
 // textures match the native build's.
-#include "gl/GL.h"
+//
+// PLATFORM
+//   A web browser, through gl4es's GL 1.x over WebGL 1.
+//
+// LIMITATIONS
+//   Only what the demo calls: unsigned bytes, the formats in componentsOf.
+//
+// DEPENDENCIES
+//   gl4es (the GL calls it makes); the system's GL and GLU headers, for
+//   the types and the declarations these definitions match.
+#include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <cmath>
 #include <vector>

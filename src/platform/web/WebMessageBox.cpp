@@ -1,6 +1,15 @@
 // Boxes in the page: a line "caption: text" under the picture, and on the
 // console. The page does not stop for it; the run goes on as after the
 // native box is dismissed.
+//
+// PLATFORM
+//   Any browser.
+//
+// LIMITATIONS
+//   Nothing waits for the viewer: the box is a line, never a dialog.
+//
+// DEPENDENCIES
+//   Emscripten (EM_JS), the page's own elements (page.js).
 #include "platform/NativeMessageBox.h"
 
 #include <emscripten.h>

@@ -1,4 +1,13 @@
 // This platform's display: the browser page's canvas (WebDisplay).
+//
+// PLATFORM
+//   Any browser with WebGL 1.
+//
+// LIMITATIONS
+//   Video::Offscreen gives the same canvas: a page has no hidden window.
+//
+// DEPENDENCIES
+//   WebDisplay.
 #include "platform/Platform.h"
 #include "platform/web/WebDisplay.h"
 

@@ -1,5 +1,14 @@
 // What a page does not have: other processes, signals, thread priorities, a
 // folder of its own. Each answers as the seam says for "not available".
+//
+// PLATFORM
+//   Any browser.
+//
+// LIMITATIONS
+//   All of it, by design: see each function.
+//
+// DEPENDENCIES
+//   None beyond the C++ library.
 #include "platform/ExecutableFolder.h"
 #include "platform/Process.h"
 #include "platform/Termination.h"
