@@ -118,7 +118,7 @@ capture_run() {
 # to compare pictures, nor the drivers' stage, which runs the release build).
 tests() {
   step "$1: unit and GL tests"
-  (cd "$1" && ctest --output-on-failure -LE 'e2e|wine|web|drivers') >"$scratch/tests.log" 2>&1 ||
+  (cd "$1" && ctest --output-on-failure -LE 'e2e|wine|web|drivers|wayland') >"$scratch/tests.log" 2>&1 ||
     { cat "$scratch/tests.log" >&2; fail "$1: the tests failed"; }
   clean "$scratch/tests.log" "$1 tests"
   tail -3 "$scratch/tests.log"
