@@ -104,7 +104,44 @@ class PageBrowser:
         return self.evaluate("document.body.innerText")
 
 
-class Browser(PageBrowser):
+class SocketBrowser(PageBrowser):
+    """A browser driven over a websocket of JSON commands and events (Chromium's
+    DevTools protocol, WebDriver BiDi): an engine says which messages are
+    events (is_event) and what a failed command's error is (error_of)."""
+
+    def call(self, method, **params):
+        self.next_id += 1
+        ident = self.next_id
+        self.socket.send(json.dumps({"id": ident, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get("id") == ident:
+                error = self.error_of(message)
+                if error is not None:
+                    raise RuntimeError("%s: %s" % (method, error))
+                return message.get("result", {})
+            if self.is_event(message):
+                self.events.append(message)
+
+    def pump(self, seconds):
+        """Takes events for that long."""
+        end = time.monotonic() + seconds
+        while True:
+            left = end - time.monotonic()
+            if left <= 0:
+                return
+            self.socket.settimeout(left)
+            try:
+                message = json.loads(self.socket.recv())
+            except websocket.WebSocketTimeoutException:
+                return
+            finally:
+                self.socket.settimeout(120)
+            if self.is_event(message):
+                self.events.append(message)
+
+
+class Browser(SocketBrowser):
     """Headless Chromium."""
     engine = "chromium"
 
@@ -161,35 +198,11 @@ class Browser(PageBrowser):
             self.process.wait()
         shutil.rmtree(self.profile, ignore_errors=True)
 
-    def call(self, method, **params):
-        self.next_id += 1
-        ident = self.next_id
-        self.socket.send(json.dumps({"id": ident, "method": method, "params": params}))
-        while True:
-            message = json.loads(self.socket.recv())
-            if message.get("id") == ident:
-                if "error" in message:
-                    raise RuntimeError("%s: %s" % (method, message["error"]))
-                return message.get("result", {})
-            if "method" in message:
-                self.events.append(message)
+    def is_event(self, message):
+        return "method" in message
 
-    def pump(self, seconds):
-        """Takes events for that long."""
-        end = time.monotonic() + seconds
-        while True:
-            left = end - time.monotonic()
-            if left <= 0:
-                return
-            self.socket.settimeout(left)
-            try:
-                message = json.loads(self.socket.recv())
-            except websocket.WebSocketTimeoutException:
-                return
-            finally:
-                self.socket.settimeout(120)
-            if "method" in message:
-                self.events.append(message)
+    def error_of(self, message):
+        return message["error"] if "error" in message else None
 
     def open(self, url):
         self.call("Page.navigate", url=url)
@@ -282,7 +295,7 @@ def as_json(expression, await_promise):
     return "JSON.stringify(%s)" % expression
 
 
-class Firefox(PageBrowser):
+class Firefox(SocketBrowser):
     """Firefox under Xvfb (headless it has no WebGL here), over WebDriver BiDi."""
     engine = "firefox"
 
@@ -341,35 +354,13 @@ class Firefox(PageBrowser):
             self.screen.close()
         shutil.rmtree(self.profile, ignore_errors=True)
 
-    def call(self, method, **params):
-        self.next_id += 1
-        ident = self.next_id
-        self.socket.send(json.dumps({"id": ident, "method": method, "params": params}))
-        while True:
-            message = json.loads(self.socket.recv())
-            if message.get("id") == ident:
-                if message.get("type") == "error":
-                    raise RuntimeError("%s: %s %s" % (method, message.get("error"),
-                                                      message.get("message")))
-                return message.get("result", {})
-            if message.get("type") == "event":
-                self.events.append(message)
+    def is_event(self, message):
+        return message.get("type") == "event"
 
-    def pump(self, seconds):
-        end = time.monotonic() + seconds
-        while True:
-            left = end - time.monotonic()
-            if left <= 0:
-                return
-            self.socket.settimeout(left)
-            try:
-                message = json.loads(self.socket.recv())
-            except websocket.WebSocketTimeoutException:
-                return
-            finally:
-                self.socket.settimeout(120)
-            if message.get("type") == "event":
-                self.events.append(message)
+    def error_of(self, message):
+        if message.get("type") != "error":
+            return None
+        return "%s %s" % (message.get("error"), message.get("message"))
 
     def open(self, url):
         self.call("browsingContext.navigate", context=self.context, url=url, wait="none")
