@@ -17,8 +17,9 @@ const char* const pbufferNotCurrent = "Could not make the p-buffer's context cur
 // The p-buffer's side for a picture of pbufferRows rows; in proportion for others.
 constexpr int pbufferSize = 256;
 constexpr int pbufferRows = 600;
-// The key that ends the demo, as an event and as the key's state.
-constexpr int quitKey = platform::KeyEscape;
+// The most events one pass takes from the display: a platform whose queue
+// refills as fast as it is read still lets the pass go on.
+constexpr int eventsPerPass = 64;
 
 // What the user is told when a step of opening the display fails: the box's
 // text and caption, and whether it is shown over the window (which exists
@@ -207,25 +208,42 @@ GLWindow::~GLWindow() {
 }
 
 bool GLWindow::pumpAndSwap() {
-    if (quitTaken)
-        return false;
-    platform::Event event;
-    const bool taken = display.pollEvent(event);
-    if (taken && event.kind == platform::Event::Kind::Quit) {
+    if (quitTaken || !takeEvents()) {
         quitTaken = true;
         return false;
     }
-    const bool key = taken && event.kind == platform::Event::Kind::Key;
-    pressedKey = key ? event.key : 0;
-    pressedKeyRepeats = key && event.repeat;
+    pressedKey = platform::Key::None;
+    pressedKeyRepeats = false;
+    if (waitingCount > 0) {
+        const platform::Event& key = waitingKeys[waitingFirst];
+        pressedKey = key.key;
+        pressedKeyRepeats = key.repeat;
+        waitingFirst = (waitingFirst + 1) % keysKept;
+        --waitingCount;
+    }
     if (fitDesktop && fitDrawsAtScreenSize)
         followScreen();
     else if (fitDesktop)
         presenter.present(display);
     glFlush();
     display.present();
-    // Escape ends the run at the next call, as a quit the window queued.
-    quitTaken = pressedKey == quitKey;
+    return true;
+}
+
+// Takes what the display has waiting, keeping the keys in order while there
+// is room; keys past that are dropped, so that an Escape behind them is
+// still seen now. False when Quit or Escape was among them: the run ends.
+bool GLWindow::takeEvents() {
+    platform::Event event;
+    for (int polls = 0; polls < eventsPerPass; ++polls) {
+        if (!display.pollEvent(event))
+            return true;
+        if (event.kind == platform::Event::Kind::Quit ||
+            (event.kind == platform::Event::Kind::Key && event.key == platform::Key::Escape))
+            return false;
+        if (event.kind == platform::Event::Kind::Key && waitingCount < keysKept)
+            waitingKeys[(waitingFirst + waitingCount++) % keysKept] = event;
+    }
     return true;
 }
 
@@ -239,10 +257,6 @@ void GLWindow::followScreen() {
         return;
     layOut(screenWidth, screenHeight);
     setWindowViewport();
-}
-
-bool GLWindow::escapePressed() {
-    return display.keyPressed(quitKey);
 }
 
 // Steps in the order of the pixel-buffer set-up they stand for: capability,

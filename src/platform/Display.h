@@ -57,14 +57,17 @@ enum class Target {
     Offscreen, // the inset's picture (with a context of its own, that context)
 };
 
-// Key codes of Event::key: the keys the program acts on, numbered as the
-// Windows virtual keys. Every other key arrives with a non-zero code that is
-// none of these.
-constexpr int KeyEscape = 0x1B;
-constexpr int KeySpace = 0x20;
-constexpr int KeyHome = 0x24;
-constexpr int KeyLeft = 0x25;
-constexpr int KeyRight = 0x27;
+// The keys the program acts on; every other key arrives as Other. Each port
+// translates its own key codes into these.
+enum class Key {
+    None,  // no key (an Event that is not a key)
+    Other, // a key the program does not act on
+    Escape,
+    Space,
+    Home,
+    Left,
+    Right,
+};
 
 struct Event {
     enum class Kind {
@@ -73,7 +76,7 @@ struct Event {
         Key,  // a key went down
     };
     Kind kind = Kind::None;
-    int key = 0;         // Key: one of the codes above, or another non-zero code
+    Key key = Key::None; // Key: the key that went down, never None
     bool repeat = false; // Key: sent again by the key being held down
 };
 
@@ -98,12 +101,12 @@ class Display {
     // one it leaves. False: the switch failed (the current context is then
     // undefined). With one context, Offscreen is the window's.
     virtual bool makeCurrent(Target target) = 0;
-    // Takes at most one event without waiting. False: none was waiting.
-    // After Quit has been delivered nothing needs to be polled any more.
+    // Takes at most one event without waiting, in the order they happened.
+    // False: none was waiting. Every key that goes down while the window
+    // has the keyboard focus arrives as one Key event; nothing else tells
+    // of keys. After Quit has been delivered nothing needs to be polled any
+    // more.
     virtual bool pollEvent(Event& event) = 0;
-    // Whether key is down now or went down since the previous ask for it,
-    // whether or not its event has been taken; for the keys above.
-    virtual bool keyPressed(int key) = 0;
     // Shows the window's back buffer; does nothing once the window is gone
     // (closed by the viewer) or was never opened.
     virtual void present() = 0;

@@ -102,10 +102,14 @@ TYPED_TEST(DisplayContract, PollingNeverWaitsAndNothingQuitsUnasked) {
     ASSERT_EQ(this->openWindowed(), OpenFailure::None);
     Event event;
     int quits = 0;
-    for (int i = 0; i < 1000; ++i)
-        quits += display.pollEvent(event) && event.kind == Event::Kind::Quit;
+    int keys = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const bool taken = display.pollEvent(event);
+        quits += taken && event.kind == Event::Kind::Quit;
+        keys += taken && event.kind == Event::Kind::Key;
+    }
     EXPECT_EQ(quits, 0);
-    EXPECT_FALSE(display.keyPressed(platform::KeyEscape));
+    EXPECT_EQ(keys, 0);
 }
 
 TYPED_TEST(DisplayContract, ClosingReleasesEverythingAndTheDisplayOpensAgain) {

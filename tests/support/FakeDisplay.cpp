@@ -222,19 +222,12 @@ bool FakeDisplay::pollEvent(platform::Event& event) {
     return true;
 }
 
-bool FakeDisplay::keyPressed(int key) {
-    calls.push_back("keyPressed");
-    keysAsked.push_back(key);
-    if (keyAnswers.empty())
-        return false;
-    bool answer = keyAnswers.front();
-    keyAnswers.pop_front();
-    return answer;
-}
-
 void FakeDisplay::present() {
     calls.push_back("present");
     ++presents;
+    for (const LaterEvent& happening : later)
+        if (happening.afterPresents == presents)
+            events.push_back(happening.event);
 }
 
 void* FakeDisplay::glProcAddress(const char* name) {

@@ -34,11 +34,15 @@ class FakeDisplay : public platform::Display {
     // "offscreen context". close moves them, last first, to released.
     std::vector<std::string> held;
     std::vector<std::string> released;
+    // Events waiting to be polled, and events that happen later: each one
+    // joins events once present has been called afterPresents times (a key
+    // pressed while the pass after that present draws).
     std::deque<platform::Event> events;
-    // Answers of keyPressed, in order; false once used up. keysAsked: the
-    // key of each call.
-    std::deque<bool> keyAnswers;
-    std::vector<int> keysAsked;
+    struct LaterEvent {
+        int afterPresents;
+        platform::Event event;
+    };
+    std::vector<LaterEvent> later;
     int presents = 0;
 
     // What open was asked for.
@@ -53,7 +57,6 @@ class FakeDisplay : public platform::Display {
     bool offscreenHasOwnContext() const override { return ownOffscreenContext; }
     bool makeCurrent(platform::Target target) override;
     bool pollEvent(platform::Event& event) override;
-    bool keyPressed(int key) override;
     void present() override;
     void* glProcAddress(const char* name) override;
     void drawableSize(int& width, int& height) override;

@@ -19,6 +19,13 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
+// keys presses of Right, then Escape.
+std::vector<Event> escapeBehind(int keys) {
+    std::vector<Event> events(keys, {Event::Kind::Key, platform::Key::Right, false});
+    events.push_back({Event::Kind::Key, platform::Key::Escape, false});
+    return events;
+}
+
 const char* const caption = "GLWindow::GLWindow";
 const char* const lastEntryName = "glProcAddress glGetTexLevelParameteriv";
 
@@ -314,7 +321,7 @@ TEST(GLWindow, ThePbufferFramebufferBelongsToItsOwnContext) {
     EXPECT_EQ(display.current, "window");
 }
 
-TEST(GLWindow, PumpAndSwapPresentsAndTakesOneEvent) {
+TEST(GLWindow, PumpAndSwapTakesWhatWaitsAndHandsOnOneKeyACall) {
     FakeDisplay display;
     GLWindow window(display, 800, 600, 32, true, "Palovire Demo");
     display.calls.clear();
@@ -322,19 +329,45 @@ TEST(GLWindow, PumpAndSwapPresentsAndTakesOneEvent) {
     // Nothing waiting still presents.
     EXPECT_TRUE(window.pumpAndSwap());
     EXPECT_EQ(display.calls, (Calls{"pollEvent", "present"}));
-    EXPECT_EQ(window.pressedKey, 0);
+    EXPECT_EQ(window.pressedKey, platform::Key::None);
 
-    // A key is presented over and left for the caller; one event a call.
-    display.events.push_back({Event::Kind::Key, platform::KeyLeft, true});
-    display.events.push_back({Event::Kind::Key, 'A', false});
+    // Everything waiting is taken at once; the keys are handed on in order,
+    // one a call, and events that are no key take no call of their own.
+    display.events.push_back({Event::Kind::Key, platform::Key::Left, true});
+    display.events.push_back({Event::Kind::None, platform::Key::None, false});
+    display.events.push_back({Event::Kind::Key, platform::Key::Other, false});
+    display.calls.clear();
     EXPECT_TRUE(window.pumpAndSwap());
-    EXPECT_EQ(window.pressedKey, platform::KeyLeft);
+    EXPECT_EQ(display.calls,
+              (Calls{"pollEvent", "pollEvent", "pollEvent", "pollEvent", "present"}));
+    EXPECT_EQ(window.pressedKey, platform::Key::Left);
     EXPECT_TRUE(window.pressedKeyRepeats);
     EXPECT_TRUE(window.pumpAndSwap());
-    EXPECT_EQ(window.pressedKey, 'A');
+    EXPECT_EQ(window.pressedKey, platform::Key::Other);
     EXPECT_FALSE(window.pressedKeyRepeats);
     EXPECT_TRUE(window.pumpAndSwap());
-    EXPECT_EQ(window.pressedKey, 0);
+    EXPECT_EQ(window.pressedKey, platform::Key::None);
+}
+
+// More keys between two passes than the window keeps (32): the first ones
+// are handed on in order, the rest dropped, and a key typed after that is
+// kept again.
+TEST(GLWindow, AFloodOfKeysKeepsTheFirstOnesInOrder) {
+    FakeDisplay display;
+    GLWindow window(display, 800, 600, 32, false, "Palovire Demo");
+    const platform::Key cycle[] = {platform::Key::Left, platform::Key::Right, platform::Key::Other};
+    for (int i = 0; i < 40; ++i)
+        display.events.push_back({Event::Kind::Key, cycle[i % 3], false});
+    for (int i = 0; i < 32; ++i) {
+        ASSERT_TRUE(window.pumpAndSwap());
+        EXPECT_EQ(window.pressedKey, cycle[i % 3]) << i;
+        if (i == 30)
+            display.events.push_back({Event::Kind::Key, platform::Key::Home, false});
+    }
+    ASSERT_TRUE(window.pumpAndSwap());
+    EXPECT_EQ(window.pressedKey, platform::Key::Home);
+    ASSERT_TRUE(window.pumpAndSwap());
+    EXPECT_EQ(window.pressedKey, platform::Key::None);
 }
 
 TEST(GLWindow, QuitAndEscapeEndThePasses) {
@@ -347,17 +380,27 @@ TEST(GLWindow, QuitAndEscapeEndThePasses) {
     };
     const Case cases[] = {
         // The close box, the session or a termination request: at once, unpresented.
-        {"quit", {{Event::Kind::Quit, 0, false}}, 0, 0, 1},
+        {"quit", {{Event::Kind::Quit, platform::Key::None, false}}, 0, 0, 1},
         {"other events, then quit",
-         {{Event::Kind::None, 0, false},
-          {Event::Kind::Key, 'A', false},
-          {Event::Kind::Quit, 0, false}},
-         2,
-         2,
-         1},
-        // Escape as a key: presented with it, the next call ends without polling.
-        {"escape", {{Event::Kind::Key, platform::KeyEscape, false}}, 1, 1, 0},
-        {"escape held", {{Event::Kind::Key, platform::KeyEscape, true}}, 1, 1, 0},
+         {{Event::Kind::None, platform::Key::None, false},
+          {Event::Kind::Key, platform::Key::Other, false},
+          {Event::Kind::Quit, platform::Key::None, false}},
+         0,
+         0,
+         3},
+        // Escape the same, wherever it waits: what was drawn before it is
+        // never presented.
+        {"escape", {{Event::Kind::Key, platform::Key::Escape, false}}, 0, 0, 1},
+        {"escape held", {{Event::Kind::Key, platform::Key::Escape, true}}, 0, 0, 1},
+        {"escape behind keys",
+         {{Event::Kind::Key, platform::Key::Right, false},
+          {Event::Kind::None, platform::Key::None, false},
+          {Event::Kind::Key, platform::Key::Space, false},
+          {Event::Kind::Key, platform::Key::Escape, false}},
+         0,
+         0,
+         4},
+        {"escape behind more keys than are kept", escapeBehind(40), 0, 0, 41},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -373,15 +416,6 @@ TEST(GLWindow, QuitAndEscapeEndThePasses) {
         EXPECT_EQ(std::count(display.calls.rbegin(), lastPresent, "pollEvent"), c.pollsInLast);
         EXPECT_FALSE(window.pumpAndSwap()); // and stays ended
     }
-}
-
-TEST(GLWindow, TheDriversEscapePollAsksForEscape) {
-    FakeDisplay display;
-    GLWindow window(display, 800, 600, 32, false, "Palovire Demo");
-    display.keyAnswers = {false, true};
-    EXPECT_FALSE(window.escapePressed());
-    EXPECT_TRUE(window.escapePressed());
-    EXPECT_EQ(display.keysAsked, (std::vector<int>{platform::KeyEscape, platform::KeyEscape}));
 }
 
 // A display whose two targets share one context (a browser's one WebGL

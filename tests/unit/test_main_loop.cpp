@@ -125,37 +125,37 @@ TEST(Demo, AWindowThatFailsEndsWithOneAndStartsNothing) {
     Options options;
     EXPECT_EQ(runDemo(display, counter, options, 0), 1);
     EXPECT_EQ(display.count("pollEvent"), 0);
-    EXPECT_EQ(display.count("keyPressed"), 0);
     EXPECT_EQ(counter.readings, 0); // no timer was made
     EXPECT_EQ(display.calls.back(), "close");
     EXPECT_TRUE(display.held.empty());
 }
 
-TEST(Demo, EscapeHeldWhileLoadingSkipsTheLoop) {
+TEST(Demo, EscapePressedWhileLoadingEndsBeforeAnythingIsPresented) {
     FakeDisplay display;
-    display.keyAnswers = {true};
+    display.events.push_back({platform::Event::Kind::Key, platform::Key::Right, false});
+    display.events.push_back({platform::Event::Kind::Key, platform::Key::Escape, false});
     FakeCounter counter;
     RecordingMessageBoxes boxes;
     Options options;
     EXPECT_EQ(runDemo(display, counter, options, 0), 0);
-    EXPECT_EQ(display.count("pollEvent"), 0);
+    EXPECT_EQ(display.count("pollEvent"), 2);
     EXPECT_EQ(display.presents, 0);
 }
 
 TEST(Demo, QuitTakenByTheFirstPassEndsBeforeTheTimerIsRead) {
     FakeDisplay display;
-    display.events.push_back({platform::Event::Kind::Quit, 0, false});
+    display.events.push_back({platform::Event::Kind::Quit, platform::Key::None, false});
     FakeCounter counter;
     RecordingMessageBoxes boxes;
     Options options;
     EXPECT_EQ(runDemo(display, counter, options, 0), 0);
     EXPECT_EQ(display.presents, 0);
-    EXPECT_EQ(display.count("keyPressed"), 1); // the start-up poll only
 }
 
 TEST(Demo, EscapeDuringAPassEndsItUnpresented) {
     FakeDisplay display;
-    display.keyAnswers = {false, false, true};
+    // Pressed while the second pass draws.
+    display.later.push_back({2, {platform::Event::Kind::Key, platform::Key::Escape, false}});
     FakeCounter counter;
     counter.stepPerReading = 1000;
     RecordingMessageBoxes boxes;
