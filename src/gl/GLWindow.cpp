@@ -24,9 +24,12 @@ constexpr int eventsPerPass = 64;
 // What the user is told when a step of opening the display fails: the box's
 // text and caption, and whether it is shown over the window (which exists
 // from the pixel format on), then a line on standard error saying what else
-// to try. A null text: no box; a null hint: no line.
+// to try. A null text: no box; a null hint: no line. The pixel format's step
+// has a box for each of its two ways of failing (refused: a format was found,
+// the window would not take it).
 struct FailureBox {
     OpenFailure failure;
+    bool refused;
     const char* text;
     const char* caption;
     bool overWindow;
@@ -49,14 +52,15 @@ const char* const noWindowHint =
     "also for --capture)";
 
 const FailureBox failureBoxes[] = {
-    {OpenFailure::Start, "Unable to register window class", caption, false},
-    {OpenFailure::DisplaySettings, "Unable to get displaysettings", "Error", false},
-    {OpenFailure::ModeSwitch, "Unable to switch to fullscreen", caption, false, modeSwitchHint},
-    {OpenFailure::Window, nullptr, nullptr, false, noWindowHint},
-    {OpenFailure::PixelFormatChoice, "Unable to find a suitable pixelformat", caption, true},
-    {OpenFailure::PixelFormatSet, "Unable to set pixel format", caption, true},
-    {OpenFailure::Context, "Unable to create HRC", caption, true},
-    {OpenFailure::ContextCurrent, "Unable to select HRC", caption, true},
+    {OpenFailure::Start, false, "Unable to register window class", caption, false},
+    {OpenFailure::DisplaySettings, false, "Unable to get displaysettings", "Error", false},
+    {OpenFailure::ModeSwitch, false, "Unable to switch to fullscreen", caption, false,
+     modeSwitchHint},
+    {OpenFailure::Window, false, nullptr, nullptr, false, noWindowHint},
+    {OpenFailure::PixelFormat, false, "Unable to find a suitable pixelformat", caption, true},
+    {OpenFailure::PixelFormat, true, "Unable to set pixel format", caption, true},
+    {OpenFailure::Context, false, "Unable to create HRC", caption, true},
+    {OpenFailure::ContextCurrent, false, "Unable to select HRC", caption, true},
 };
 
 platform::DisplayStyle styleOf(bool fullscreen, bool fitDesktop) {
@@ -101,8 +105,9 @@ bool GLWindow::construct(const char* title, int bits, bool fullscreen) {
     layOut(frameWidth, frameHeight);
     const OpenFailure failure = display.open(request);
     if (failure != OpenFailure::None) {
+        const bool refused = failure == OpenFailure::PixelFormat && display.pixelFormatRefused();
         for (const FailureBox& box : failureBoxes) {
-            if (box.failure != failure)
+            if (box.failure != failure || box.refused != refused)
                 continue;
             if (box.text)
                 platform::showMessageBox(box.overWindow ? display.window() : nullptr, box.text,

@@ -41,14 +41,14 @@ struct DisplayRequest {
 // over and the platform has said what it could).
 enum class OpenFailure {
     None,
-    Start,             // the platform's windowing could not start
-    DisplaySettings,   // the display's current mode could not be read (SwitchMode)
-    ModeSwitch,        // the display cannot show the requested mode (SwitchMode)
-    Window,            // no window
-    PixelFormatChoice, // no drawable format close to the request
-    PixelFormatSet,    // the format could not be given to the window
-    Context,           // no GL context for the window's drawable
-    ContextCurrent,    // the window's context could not be made current
+    Start,           // the platform's windowing could not start
+    DisplaySettings, // the display's current mode could not be read (SwitchMode)
+    ModeSwitch,      // the display cannot show the requested mode (SwitchMode)
+    Window,          // no window
+    PixelFormat,     // the window's drawable could not have the requested
+                     // format (pixelFormatRefused says how)
+    Context,         // no GL context for the window's drawable
+    ContextCurrent,  // the window's context could not be made current
 };
 
 // Where GL commands go.
@@ -89,6 +89,11 @@ class Display {
     // names the step that failed; what the steps before it acquired stays
     // until close (the window too, so that a box can be shown over it).
     virtual OpenFailure open(const DisplayRequest& request) = 0;
+    // After open failed at PixelFormat: true when a format close to the
+    // request was found but the window would not take it, false when none
+    // was found. Optional: a platform that sets the format in one step (or
+    // never fails at it) keeps the default.
+    virtual bool pixelFormatRefused() const { return false; }
     // After a successful open: the off-screen target's context, sharing
     // textures and renderbuffers with the window's, not yet current. False:
     // it could not be had. A platform whose targets share one context

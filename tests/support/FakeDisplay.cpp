@@ -183,8 +183,7 @@ platform::OpenFailure FakeDisplay::open(const platform::DisplayRequest& asked) {
         return OpenFailure::Window;
     held.push_back("window");
     windowMade = true;
-    for (OpenFailure later :
-         {OpenFailure::PixelFormatChoice, OpenFailure::PixelFormatSet, OpenFailure::Context})
+    for (OpenFailure later : {OpenFailure::PixelFormat, OpenFailure::Context})
         if (!step(later))
             return later;
     held.push_back("window context");

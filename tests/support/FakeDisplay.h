@@ -17,6 +17,8 @@ class FakeDisplay : public platform::Display {
   public:
     // The step of open that fails (None: open succeeds).
     platform::OpenFailure failingStep = platform::OpenFailure::None;
+    // A failing PixelFormat step: a format was found but not taken.
+    bool formatRefused = false;
     // Another call that fails: "openOffscreenTarget", "makeCurrent" (the
     // window's target), "makeCurrent(shared)" (the off-screen one),
     // "glProcAddress glX", ... or empty; and which call of that name: 1 for
@@ -54,6 +56,7 @@ class FakeDisplay : public platform::Display {
 
     platform::OpenFailure open(const platform::DisplayRequest& request) override;
     bool openOffscreenTarget() override;
+    bool pixelFormatRefused() const override { return formatRefused; }
     bool offscreenHasOwnContext() const override { return ownOffscreenContext; }
     bool makeCurrent(platform::Target target) override;
     bool pollEvent(platform::Event& event) override;

@@ -138,6 +138,7 @@ TEST(GLWindow, EachFailedStepOfOpeningShowsItsBoxAndAllIsReleased) {
         bool owned;            // box owned by the window
         std::size_t acquired;  // of everything, before the step failed
         const char* hint = ""; // the line on standard error that says what else to try
+        bool refused = false;  // PixelFormat: a format was found but not taken
     };
     const char* modeSwitchHint =
         "palovire: the display cannot switch to 800 x 600; --fit (full screen at the display's own "
@@ -150,8 +151,8 @@ TEST(GLWindow, EachFailedStepOfOpeningShowsItsBoxAndAllIsReleased) {
         {OpenFailure::ModeSwitch, "Unable to switch to fullscreen", caption, false, 1,
          modeSwitchHint},
         {OpenFailure::Window, nullptr, nullptr, false, 2, noWindowHint},
-        {OpenFailure::PixelFormatChoice, "Unable to find a suitable pixelformat", caption, true, 3},
-        {OpenFailure::PixelFormatSet, "Unable to set pixel format", caption, true, 3},
+        {OpenFailure::PixelFormat, "Unable to find a suitable pixelformat", caption, true, 3},
+        {OpenFailure::PixelFormat, "Unable to set pixel format", caption, true, 3, "", true},
         {OpenFailure::Context, "Unable to create HRC", caption, true, 3},
         {OpenFailure::ContextCurrent, "Unable to select HRC", caption, true, 4},
     };
@@ -159,6 +160,7 @@ TEST(GLWindow, EachFailedStepOfOpeningShowsItsBoxAndAllIsReleased) {
         SCOPED_TRACE(static_cast<int>(c.failing));
         FakeDisplay display;
         display.failingStep = c.failing;
+        display.formatRefused = c.refused;
         RecordingMessageBoxes boxes;
         {
             testing::internal::CaptureStderr();

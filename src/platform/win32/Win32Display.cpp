@@ -104,6 +104,7 @@ class Win32Display : public Display {
     Win32Display& operator=(const Win32Display&) = delete;
 
     OpenFailure open(const DisplayRequest& request) override {
+        formatRefused = false;
         if (!registerClass(request.title))
             return OpenFailure::Start;
         if (request.style == DisplayStyle::SwitchMode) {
@@ -118,9 +119,10 @@ class Win32Display : public Display {
         const PIXELFORMATDESCRIPTOR descriptor = describe(request.bitsPerPixel);
         const int pixelFormat = ChoosePixelFormat(dc, &descriptor);
         if (pixelFormat == 0)
-            return OpenFailure::PixelFormatChoice;
-        if (!SetPixelFormat(dc, pixelFormat, &descriptor))
-            return OpenFailure::PixelFormatSet;
+            return OpenFailure::PixelFormat;
+        formatRefused = !SetPixelFormat(dc, pixelFormat, &descriptor);
+        if (formatRefused)
+            return OpenFailure::PixelFormat;
         windowContext = wglCreateContext(dc);
         if (!windowContext)
             return OpenFailure::Context;
@@ -207,6 +209,8 @@ class Win32Display : public Display {
         width = client.right - client.left;
         height = client.bottom - client.top;
     }
+
+    bool pixelFormatRefused() const override { return formatRefused; }
 
     WindowHandle window() const override { return reinterpret_cast<WindowHandle>(hwnd); }
 
@@ -388,7 +392,8 @@ class Win32Display : public Display {
     HGLRC offscreenContext = nullptr;
     bool closing = false;
     bool terminationDelivered = false;
-    Event delivered; // what the procedure saw of the message being dispatched
+    bool formatRefused = false; // open's format was found but not set
+    Event delivered;            // what the procedure saw of the message being dispatched
 };
 
 LRESULT CALLBACK classProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
