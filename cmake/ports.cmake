@@ -2,7 +2,8 @@
 # what a port provides). A port is its own folder under src/platform/ plus
 # the shared pieces it names: the blocking frame loop of the ports that own
 # their main loop, the POSIX answers of a system that has them. Sets
-# PORT_SOURCES to the port this build is for (linux, windows or web).
+# PORT_SOURCES to the port this build is for (linux, windows or web),
+# NULL_PORT_SOURCES to the null port's, which every build can compile.
 set(platform_dir ${PROJECT_SOURCE_DIR}/src/platform)
 
 # Linux: SDL2 for the window, sound and counter; POSIX for the rest.
@@ -14,6 +15,10 @@ set(PORT_linux
 # the program alone (cmake/windows-delay-load.cmake).
 set(PORT_windows
   ${platform_dir}/win32/*.cpp
+  ${platform_dir}/BlockingFrameLoop.cpp)
+# None: the null port, standard C++ only, over the blocking frame loop.
+set(PORT_null
+  ${platform_dir}/null/*.cpp
   ${platform_dir}/BlockingFrameLoop.cpp)
 # A browser page: the canvas, Web Audio and the browser's frame callback;
 # Emscripten's C library answers as POSIX for files and streams.
@@ -32,3 +37,4 @@ else()
 endif()
 file(GLOB PORT_SOURCES CONFIGURE_DEPENDS ${PORT_${PORT}})
 list(REMOVE_ITEM PORT_SOURCES ${platform_dir}/win32/Win32DelayedImports.cpp)
+file(GLOB NULL_PORT_SOURCES CONFIGURE_DEPENDS ${PORT_null})

@@ -11,8 +11,8 @@
 //
 // A new platform implements the operations below, each of which says what
 // its failure looks like. Implementations: sdl/SdlDisplay (Linux),
-// win32/Win32Display (Windows), web/WebDisplay (a browser page), the tests'
-// FakeDisplay.
+// win32/Win32Display (Windows), web/WebDisplay (a browser page),
+// null/NullDisplay (no window; the unit tests script it).
 #pragma once
 
 #include "platform/WindowHandle.h"

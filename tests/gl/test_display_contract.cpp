@@ -5,13 +5,15 @@
 #include "platform/Display.h"
 #include "platform/Platform.h"
 
-#include "FakeDisplay.h"
+#include "platform/null/NullDisplay.h"
 
 #include "gl/GL.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+using platform::NullDisplay;
 
 namespace {
 
@@ -22,7 +24,7 @@ using platform::OpenFailure;
 using platform::Target;
 
 struct Fake {
-    static std::unique_ptr<Display> make() { return std::make_unique<FakeDisplay>(); }
+    static std::unique_ptr<Display> make() { return std::make_unique<NullDisplay>(); }
     static constexpr bool realGL = false;
 };
 

@@ -1,7 +1,7 @@
 #include "gl/GLWindow.h"
 
-#include "FakeDisplay.h"
 #include "RecordingMessageBoxes.h"
+#include "platform/null/NullDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include <cmath>
 #include <string>
 #include <vector>
+
+using platform::NullDisplay;
 
 using platform::DisplayStyle;
 using platform::Event;
@@ -43,7 +45,7 @@ Calls releasedOfFirst(std::size_t n) {
 } // namespace
 
 TEST(GLWindow, OpensTheDisplayAsAskedAndClosesItOnceAtTheEnd) {
-    FakeDisplay display;
+    NullDisplay display;
     RecordingMessageBoxes boxes;
     {
         GLWindow window(display, 800, 600, 32, true, "Palovire Demo");
@@ -77,7 +79,7 @@ TEST(GLWindow, TheOptionsChooseTheDisplaysStyle) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.fullscreen) + " " + std::to_string(c.fit));
-        FakeDisplay display;
+        NullDisplay display;
         GLWindow window(display, 800, 600, 32, c.fullscreen, "Palovire Demo", c.fit);
         EXPECT_TRUE(window.ready);
         EXPECT_EQ(display.request.style, c.style);
@@ -107,7 +109,7 @@ TEST(GLWindow, ADisplayThatOnlyPretendsToSwitchIsLaidOutAsFit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.notSwitched ? c.notSwitched : "switched") + " " +
                      std::to_string(c.drawableWidth));
-        FakeDisplay display;
+        NullDisplay display;
         display.notSwitched = c.notSwitched;
         display.drawableWidth = c.drawableWidth;
         display.drawableHeight = c.drawableHeight;
@@ -158,7 +160,7 @@ TEST(GLWindow, EachFailedStepOfOpeningShowsItsBoxAndAllIsReleased) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.failing));
-        FakeDisplay display;
+        NullDisplay display;
         display.failingStep = c.failing;
         display.formatRefused = c.refused;
         RecordingMessageBoxes boxes;
@@ -185,7 +187,7 @@ TEST(GLWindow, EachFailedStepOfOpeningShowsItsBoxAndAllIsReleased) {
 }
 
 TEST(GLWindow, AWindowedDisplayNeverTouchesTheDisplayMode) {
-    FakeDisplay display;
+    NullDisplay display;
     GLWindow window(display, 800, 600, 32, false, "Palovire Demo");
     EXPECT_TRUE(window.ready);
     EXPECT_EQ(std::count(display.held.begin(), display.held.end(), "display mode"), 0);
@@ -194,7 +196,7 @@ TEST(GLWindow, AWindowedDisplayNeverTouchesTheDisplayMode) {
 TEST(GLWindow, EachFailingPbufferStepTellsWhyOverTheWindow) {
     struct Case {
         const char* what;
-        void (*arrange)(FakeDisplay&);
+        void (*arrange)(NullDisplay&);
         const char* text;
         std::string lastStep; // the call the construction stops after
         bool offscreenContextMade;
@@ -206,46 +208,46 @@ TEST(GLWindow, EachFailingPbufferStepTellsWhyOverTheWindow) {
     const char* query = "glProcAddress glGetString";
     const char* lastEntry = "glProcAddress glGetTexLevelParameteriv";
     const Case cases[] = {
-        {"no capability query", [](FakeDisplay& d) { d.failing = "glProcAddress glGetString"; },
+        {"no capability query", [](NullDisplay& d) { d.failing = "glProcAddress glGetString"; },
          noSupport, query, false},
         {"GL 2.1 without the extension",
-         [](FakeDisplay& d) {
+         [](NullDisplay& d) {
              d.glVersion = "2.1 Mesa";
              d.glExtensions = "GL_EXT_framebuffer_object GL_ARB_multisample";
          },
          noSupport, query, false},
         {"neither query answers",
-         [](FakeDisplay& d) {
+         [](NullDisplay& d) {
              d.glVersion = nullptr;
              d.glExtensions = nullptr;
          },
          noSupport, query, false},
         {"first entry point missing",
-         [](FakeDisplay& d) { d.failing = "glProcAddress glGenFramebuffers"; },
+         [](NullDisplay& d) { d.failing = "glProcAddress glGenFramebuffers"; },
          "No support for RenderToTexture (glGenFramebuffers())", "glProcAddress glGenFramebuffers",
          false},
         {"a middle entry point missing",
-         [](FakeDisplay& d) { d.failing = "glProcAddress glRenderbufferStorage"; },
+         [](NullDisplay& d) { d.failing = "glProcAddress glRenderbufferStorage"; },
          "No support for RenderToTexture (glRenderbufferStorage())",
          "glProcAddress glRenderbufferStorage", false},
-        {"last entry point missing", [](FakeDisplay& d) { d.failing = lastEntryName; },
+        {"last entry point missing", [](NullDisplay& d) { d.failing = lastEntryName; },
          "No support for RenderToTexture (glGetTexLevelParameteriv())", lastEntry, false},
         {"attachments incomplete",
-         [](FakeDisplay& d) {
+         [](NullDisplay& d) {
              d.framebufferStatus = 0x8CDD; /* unsupported */
          },
          "Could not find an acceptable pixel format!", lastEntry, false},
-        {"no off-screen target", [](FakeDisplay& d) { d.failing = "openOffscreenTarget"; },
+        {"no off-screen target", [](NullDisplay& d) { d.failing = "openOffscreenTarget"; },
          "Could not create the p-buffer!", "openOffscreenTarget", false},
         {"its context refused while building its framebuffer",
-         [](FakeDisplay& d) { d.failing = "makeCurrent(shared)"; }, notCurrent,
+         [](NullDisplay& d) { d.failing = "makeCurrent(shared)"; }, notCurrent,
          "makeCurrent(shared)", true},
-        {"width 255", [](FakeDisplay& d) { d.textureWidth = 255; }, badSize, "makeCurrent", true},
-        {"height 512", [](FakeDisplay& d) { d.textureHeight = 512; }, badSize, "makeCurrent", true},
-        {"size query delivers nothing", [](FakeDisplay& d) { d.textureSizeDelivered = false; },
+        {"width 255", [](NullDisplay& d) { d.textureWidth = 255; }, badSize, "makeCurrent", true},
+        {"height 512", [](NullDisplay& d) { d.textureHeight = 512; }, badSize, "makeCurrent", true},
+        {"size query delivers nothing", [](NullDisplay& d) { d.textureSizeDelivered = false; },
          badSize, "makeCurrent", true},
         {"its context refused for its state",
-         [](FakeDisplay& d) {
+         [](NullDisplay& d) {
              d.failing = "makeCurrent(shared)";
              d.failingOccurrence = 2;
          },
@@ -253,7 +255,7 @@ TEST(GLWindow, EachFailingPbufferStepTellsWhyOverTheWindow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FakeDisplay display;
+        NullDisplay display;
         c.arrange(display);
         RecordingMessageBoxes boxes;
         {
@@ -287,7 +289,7 @@ TEST(GLWindow, FramebuffersAreSupportedByVersionOrByExtensionName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.version) + " / " + (c.extensions ? c.extensions : "null"));
-        FakeDisplay display;
+        NullDisplay display;
         display.glVersion = c.version;
         display.glExtensions = c.extensions;
         RecordingMessageBoxes boxes;
@@ -298,7 +300,7 @@ TEST(GLWindow, FramebuffersAreSupportedByVersionOrByExtensionName) {
 }
 
 TEST(GLWindow, ThePbufferFramebufferBelongsToItsOwnContext) {
-    FakeDisplay display;
+    NullDisplay display;
     GLWindow window(display, 800, 600, 32, false, "Palovire Demo");
     ASSERT_TRUE(window.ready);
     // Framebuffer objects are not shared: the one that receives the drawing is
@@ -324,7 +326,7 @@ TEST(GLWindow, ThePbufferFramebufferBelongsToItsOwnContext) {
 }
 
 TEST(GLWindow, PumpAndSwapTakesWhatWaitsAndHandsOnOneKeyACall) {
-    FakeDisplay display;
+    NullDisplay display;
     GLWindow window(display, 800, 600, 32, true, "Palovire Demo");
     display.calls.clear();
 
@@ -355,7 +357,7 @@ TEST(GLWindow, PumpAndSwapTakesWhatWaitsAndHandsOnOneKeyACall) {
 // are handed on in order, the rest dropped, and a key typed after that is
 // kept again.
 TEST(GLWindow, AFloodOfKeysKeepsTheFirstOnesInOrder) {
-    FakeDisplay display;
+    NullDisplay display;
     GLWindow window(display, 800, 600, 32, false, "Palovire Demo");
     const platform::Key cycle[] = {platform::Key::Left, platform::Key::Right, platform::Key::Other};
     for (int i = 0; i < 40; ++i)
@@ -406,7 +408,7 @@ TEST(GLWindow, QuitAndEscapeEndThePasses) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FakeDisplay display;
+        NullDisplay display;
         GLWindow window(display, 800, 600, 32, false, "Palovire Demo");
         display.events.assign(c.events.begin(), c.events.end());
         int trueCalls = 0;
@@ -424,7 +426,7 @@ TEST(GLWindow, QuitAndEscapeEndThePasses) {
 // context): the window binds the p-buffer's framebuffer object and viewport
 // itself when switching, fences nothing and has no second context to release.
 TEST(GLWindow, WithOneContextTheSwitchesBindThePbuffersFramebuffer) {
-    FakeDisplay display;
+    NullDisplay display;
     display.ownOffscreenContext = false;
     RecordingMessageBoxes boxes;
     {
@@ -465,7 +467,7 @@ TEST(GLWindow, LeavingThePbufferFencesItsDrawingForTheWindowsContext) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.version) + " / " + c.extensions);
-        FakeDisplay display;
+        NullDisplay display;
         display.glVersion = c.version;
         display.glExtensions = c.extensions;
         if (c.missing)

@@ -12,13 +12,15 @@
 #include "scenes/EmptyScene.h"
 
 #include "FakeCounter.h"
-#include "FakeDisplay.h"
 #include "RecordingMessageBoxes.h"
+#include "platform/null/NullDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
+
+using platform::NullDisplay;
 
 namespace {
 
@@ -30,7 +32,7 @@ constexpr platform::Key NoKey = platform::Key::None;
 
 struct Controls {
     RecordingMessageBoxes boxes;
-    FakeDisplay display;
+    NullDisplay display;
     GLWindow window{display, 800, 600, 32, false, "Palovire Demo"};
     float spectrum[512] = {};
     SceneTimeline timeline{emptyScenes().data()};
@@ -192,7 +194,7 @@ TEST(FitRect, TheLargestCentredRectangleOfThePicturesProportions) {
 // that fits, centred, straight into the window, nothing scaled.
 TEST(GLWindowFit, TakesTheDesktopWithoutAModeSwitchAndDrawsAtItsSize) {
     RecordingMessageBoxes boxes;
-    FakeDisplay display;
+    NullDisplay display;
     display.drawableWidth = 1280;
     display.drawableHeight = 720;
     // The p-buffer in proportion: 256 x 256 at 600 rows, 307 x 307 at 720.
@@ -227,7 +229,7 @@ TEST(GLWindowFit, TakesTheDesktopWithoutAModeSwitchAndDrawsAtItsSize) {
 // Nothing is scaled, so a GL without glBlitFramebuffer fits as well.
 TEST(GLWindowFit, AContextThatCannotScaleStillFits) {
     RecordingMessageBoxes boxes;
-    FakeDisplay display;
+    NullDisplay display;
     display.failing = "glProcAddress glBlitFramebuffer";
     GLWindow window(display, 800, 600, 32, true, "Palovire Demo", true);
     EXPECT_TRUE(window.ready);
@@ -236,7 +238,7 @@ TEST(GLWindowFit, AContextThatCannotScaleStillFits) {
 
 TEST(GLWindowFit, WithoutFitTheWindowNeverScales) {
     RecordingMessageBoxes boxes;
-    FakeDisplay display;
+    NullDisplay display;
     GLWindow window(display, 800, 600, 32, true, "Palovire Demo");
     ASSERT_TRUE(window.ready);
     EXPECT_EQ(display.request.style, platform::DisplayStyle::SwitchMode);
@@ -248,7 +250,7 @@ TEST(GLWindowFit, WithoutFitTheWindowNeverScales) {
 
 TEST(GLWindowKeys, EachPumpLeavesTheKeyItTookAndOnlyEscapeQuits) {
     RecordingMessageBoxes boxes;
-    FakeDisplay display;
+    NullDisplay display;
     GLWindow window(display, 800, 600, 32, false, "Palovire Demo");
     ASSERT_TRUE(window.ready);
     struct Step {
@@ -291,7 +293,7 @@ TEST(Demo, FromStartsLateAndLoopRunsOnPastTheEndUntilEscape) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
-        FakeDisplay display;
+        NullDisplay display;
         display.later.push_back({600, {platform::Event::Kind::Key, platform::Key::Escape, false}});
         FakeCounter counter;
         counter.stepPerReading = 200000;

@@ -4,14 +4,16 @@
 #include "run/MainLoop.h"
 
 #include "FakeCounter.h"
-#include "FakeDisplay.h"
 #include "RecordingMessageBoxes.h"
+#include "platform/null/NullDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
+
+using platform::NullDisplay;
 
 namespace {
 
@@ -38,7 +40,7 @@ class RecordingScene : public Scene {
 };
 
 struct Fixture {
-    FakeDisplay display;
+    NullDisplay display;
     GLWindow window{display, 800, 600, 32, false, "Palovire Demo"};
     std::vector<std::pair<int, RenderCall>> calls;
     float spectrum[512] = {};
@@ -118,7 +120,7 @@ TEST(MainLoop, ASceneRendersIntoTheOffscreenTargetThenTheWindow) {
 }
 
 TEST(Demo, AWindowThatFailsEndsWithOneAndStartsNothing) {
-    FakeDisplay display;
+    NullDisplay display;
     display.failingStep = platform::OpenFailure::Context;
     FakeCounter counter;
     RecordingMessageBoxes boxes;
@@ -131,7 +133,7 @@ TEST(Demo, AWindowThatFailsEndsWithOneAndStartsNothing) {
 }
 
 TEST(Demo, EscapePressedWhileLoadingEndsBeforeAnythingIsPresented) {
-    FakeDisplay display;
+    NullDisplay display;
     display.events.push_back({platform::Event::Kind::Key, platform::Key::Right, false});
     display.events.push_back({platform::Event::Kind::Key, platform::Key::Escape, false});
     FakeCounter counter;
@@ -143,7 +145,7 @@ TEST(Demo, EscapePressedWhileLoadingEndsBeforeAnythingIsPresented) {
 }
 
 TEST(Demo, QuitTakenByTheFirstPassEndsBeforeTheTimerIsRead) {
-    FakeDisplay display;
+    NullDisplay display;
     display.events.push_back({platform::Event::Kind::Quit, platform::Key::None, false});
     FakeCounter counter;
     RecordingMessageBoxes boxes;
@@ -153,7 +155,7 @@ TEST(Demo, QuitTakenByTheFirstPassEndsBeforeTheTimerIsRead) {
 }
 
 TEST(Demo, EscapeDuringAPassEndsItUnpresented) {
-    FakeDisplay display;
+    NullDisplay display;
     // Pressed while the second pass draws.
     display.later.push_back({2, {platform::Event::Kind::Key, platform::Key::Escape, false}});
     FakeCounter counter;
@@ -167,7 +169,7 @@ TEST(Demo, EscapeDuringAPassEndsItUnpresented) {
 }
 
 TEST(Demo, RunsToTheEndOfTheTimeline) {
-    FakeDisplay display;
+    NullDisplay display;
     FakeCounter counter;
     counter.stepPerReading = 200000; // 0.2 s a reading
     RecordingMessageBoxes boxes;

@@ -1,10 +1,20 @@
-// A display that records every call by name, fails the step it is told to,
-// keeps a ledger of what opening acquired and closing released, and hands
-// out the events a test queues. Handles are made-up non-null pointers; no GL
-// context is ever current, so GL calls linked into the program do nothing.
-// Entry points fetched with glProcAddress are fakes that answer from the
-// fields below and record their calls in glCalls; only the most recently
-// constructed FakeDisplay answers them.
+// The null port's display: no window at all. It records every call by name, fails the step it is
+// told to, keeps a ledger of what opening acquired and closing released, and hands out the events a
+// test queues. Handles are made-up non-null pointers; no GL context is ever current, so GL calls
+// linked into the program do nothing. Entry points fetched with glProcAddress are fakes that answer
+// from the fields below and record their calls in glCalls; only the most recently constructed
+// NullDisplay answers them.
+//
+// PLATFORM
+//   Any: standard C++ only. The unit tests script it; a new port can start
+//   from the null port and replace one piece at a time.
+//
+// LIMITATIONS
+//   Nothing is ever shown and no GL context exists: the GL entry points it
+//   hands out are fakes, and GL calls linked into the program do nothing.
+//
+// DEPENDENCIES
+//   The GL headers (for the fakes' signatures).
 #pragma once
 
 #include "platform/Display.h"
@@ -13,7 +23,9 @@
 #include <string>
 #include <vector>
 
-class FakeDisplay : public platform::Display {
+namespace platform {
+
+class NullDisplay : public platform::Display {
   public:
     // The step of open that fails (None: open succeeds).
     platform::OpenFailure failingStep = platform::OpenFailure::None;
@@ -80,8 +92,8 @@ class FakeDisplay : public platform::Display {
     std::vector<std::string> glCalls;
     std::string current = "none";
 
-    FakeDisplay();
-    ~FakeDisplay() override;
+    NullDisplay();
+    ~NullDisplay() override;
 
     // What drawableSize answers, and where the latest glBlitFramebuffer put
     // the picture: x0, y0, x1, y1 of its destination.
@@ -96,3 +108,5 @@ class FakeDisplay : public platform::Display {
     bool step(platform::OpenFailure which);
     bool windowMade = false;
 };
+
+} // namespace platform

@@ -1,15 +1,17 @@
-#include "FakeDisplay.h"
+#include "platform/null/NullDisplay.h"
 
 #include "gl/GL.h"
 
 #include <algorithm>
 #include <cstring>
 
+namespace platform {
+
 namespace {
 
 int windowObject;
 
-FakeDisplay* answering = nullptr;
+NullDisplay* answering = nullptr;
 
 void record(const char* name) {
     if (answering)
@@ -137,34 +139,34 @@ void* address(const char* name) {
 
 } // namespace
 
-FakeDisplay::FakeDisplay() {
+NullDisplay::NullDisplay() {
     answering = this;
 }
 
-FakeDisplay::~FakeDisplay() {
+NullDisplay::~NullDisplay() {
     if (answering == this)
         answering = nullptr;
 }
 
-platform::WindowHandle FakeDisplay::windowHandle() const {
+platform::WindowHandle NullDisplay::windowHandle() const {
     return reinterpret_cast<platform::WindowHandle>(&windowObject);
 }
 
-int FakeDisplay::count(const std::string& name) const {
+int NullDisplay::count(const std::string& name) const {
     return static_cast<int>(std::count(calls.begin(), calls.end(), name));
 }
 
-bool FakeDisplay::call(const std::string& name) {
+bool NullDisplay::call(const std::string& name) {
     calls.push_back(name);
     return name == failing && count(name) == failingOccurrence;
 }
 
-bool FakeDisplay::step(platform::OpenFailure which) {
+bool NullDisplay::step(platform::OpenFailure which) {
     return failingStep != which;
 }
 
 // The steps in the order the contract gives them, each acquiring its part.
-platform::OpenFailure FakeDisplay::open(const platform::DisplayRequest& asked) {
+platform::OpenFailure NullDisplay::open(const platform::DisplayRequest& asked) {
     using platform::OpenFailure;
     calls.push_back("open");
     request = asked;
@@ -193,7 +195,7 @@ platform::OpenFailure FakeDisplay::open(const platform::DisplayRequest& asked) {
     return OpenFailure::None;
 }
 
-bool FakeDisplay::openOffscreenTarget() {
+bool NullDisplay::openOffscreenTarget() {
     if (call("openOffscreenTarget"))
         return false;
     if (ownOffscreenContext)
@@ -201,7 +203,7 @@ bool FakeDisplay::openOffscreenTarget() {
     return true;
 }
 
-bool FakeDisplay::makeCurrent(platform::Target target) {
+bool NullDisplay::makeCurrent(platform::Target target) {
     const bool offscreen = target == platform::Target::Offscreen && ownOffscreenContext;
     if (call(offscreen ? "makeCurrent(shared)" : "makeCurrent"))
         return false;
@@ -212,7 +214,7 @@ bool FakeDisplay::makeCurrent(platform::Target target) {
     return true;
 }
 
-bool FakeDisplay::pollEvent(platform::Event& event) {
+bool NullDisplay::pollEvent(platform::Event& event) {
     calls.push_back("pollEvent");
     if (events.empty())
         return false;
@@ -221,7 +223,7 @@ bool FakeDisplay::pollEvent(platform::Event& event) {
     return true;
 }
 
-void FakeDisplay::present() {
+void NullDisplay::present() {
     calls.push_back("present");
     ++presents;
     for (const LaterEvent& happening : later)
@@ -229,20 +231,20 @@ void FakeDisplay::present() {
             events.push_back(happening.event);
 }
 
-void* FakeDisplay::glProcAddress(const char* name) {
+void* NullDisplay::glProcAddress(const char* name) {
     return call(std::string("glProcAddress ") + name) ? nullptr : address(name);
 }
 
-void FakeDisplay::drawableSize(int& width, int& height) {
+void NullDisplay::drawableSize(int& width, int& height) {
     width = windowMade ? drawableWidth : 0;
     height = windowMade ? drawableHeight : 0;
 }
 
-platform::WindowHandle FakeDisplay::window() const {
+platform::WindowHandle NullDisplay::window() const {
     return windowMade ? windowHandle() : nullptr;
 }
 
-void FakeDisplay::close() {
+void NullDisplay::close() {
     calls.push_back("close");
     current = "none";
     while (!held.empty()) {
@@ -251,3 +253,5 @@ void FakeDisplay::close() {
     }
     windowMade = false;
 }
+
+} // namespace platform
