@@ -1,3 +1,14 @@
+// The display in a browser page (the class is described in WebDisplay.h).
+//
+// PLATFORM
+//   Any browser with WebGL 1, through Emscripten's HTML5 API.
+//
+// LIMITATIONS
+//   Keys are heard on the page's window, whatever has the focus in it; Quit
+//   never comes (a page ends when it is closed).
+//
+// DEPENDENCIES
+//   Emscripten, gl4es (GL 1.x over WebGL 1).
 #include "platform/web/WebDisplay.h"
 
 #include <emscripten.h>
