@@ -1,3 +1,14 @@
+// The null port's display (the class is described in NullDisplay.h).
+//
+// PLATFORM
+//   Any: standard C++ only.
+//
+// LIMITATIONS
+//   The fake GL entry points answer for the most recently constructed
+//   display only.
+//
+// DEPENDENCIES
+//   The GL headers (for the fakes' signatures).
 #include "platform/null/NullDisplay.h"
 
 #include "gl/GL.h"
