@@ -11,7 +11,8 @@
 //   The GL headers (for the fakes' signatures).
 #include "platform/null/NullDisplay.h"
 
-#include "gl/GL.h"
+#include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <cstring>
