@@ -16,14 +16,19 @@ set(PORT_linux
 set(PORT_windows
   ${platform_dir}/win32/*.cpp
   ${platform_dir}/BlockingFrameLoop.cpp)
-# None: the null port, standard C++ only, over the blocking frame loop.
+# None: the null port, standard C++ only, over the blocking frame loop; the
+# POSIX files it names are standard C++ too.
 set(PORT_null
   ${platform_dir}/null/*.cpp
+  ${platform_dir}/posix/PosixDataPath.cpp
+  ${platform_dir}/posix/PosixLibrarySearch.cpp
   ${platform_dir}/BlockingFrameLoop.cpp)
 # A browser page: the canvas, Web Audio and the browser's frame callback;
-# Emscripten's C library answers as POSIX for files and streams.
+# Emscripten's C library answers as POSIX for files and streams; what a
+# page does not have answers as in the null port.
 set(PORT_web
   ${platform_dir}/web/*.cpp
+  ${platform_dir}/null/NullSystem.cpp
   ${platform_dir}/posix/PosixDataPath.cpp
   ${platform_dir}/posix/PosixTerminal.cpp
   ${platform_dir}/posix/PosixLibrarySearch.cpp)

@@ -1,85 +1,36 @@
-// The null port's system services: each answers as its header says for
-// "not available", or with what standard C++ alone can do.
+// What neither the null port nor a browser page has: other processes,
+// signals, thread priorities, a folder of its own. Each answers as the seam
+// says for "not available". The web port names this file too.
 //
 // PLATFORM
-//   Any: standard C++ only.
+//   Any: standard C++ only (the null port; any browser).
 //
 // LIMITATIONS
-//   No other processes, signals, thread priorities or message boxes (boxes
-//   go to standard error); no folder of its own (Data/ in the working
-//   folder); no terminal. The log file refuses links and non-files before
-//   opening, which a link made in between can still pass.
+//   All of it, by design: see each function.
 //
 // DEPENDENCIES
-//   The C++ library (filesystem).
-#include "platform/DataPath.h"
+//   None beyond the C++ library.
 #include "platform/ExecutableFolder.h"
-#include "platform/LibrarySearch.h"
-#include "platform/LogFile.h"
-#include "platform/NativeMessageBox.h"
 #include "platform/Process.h"
-#include "platform/Terminal.h"
 #include "platform/Termination.h"
 #include "platform/ThreadPriority.h"
-
-#include <filesystem>
-#include <system_error>
 
 namespace platform {
 
 std::string executableFolder() {
-    return {};
+    return {}; // Data/ is in the working folder (a page's: its file system's)
 }
-
-void loadLibrariesFromSystemOnly() {}
-
-// The program's own names use '\'; '/' is the one separator every system
-// standard C++ runs on takes.
-std::string nativePath(const char* path) {
-    std::string native(path ? path : "");
-    for (char& c : native)
-        if (c == '\\')
-            c = '/';
-    return native;
-}
-
-const char* dataFolderAdvice() {
-    return "run the demo from the folder that holds Data/";
-}
-
-bool isTerminal(std::FILE*) {
-    return false;
-}
-
-void useStartingConsole() {}
 
 void lowerThisThreadsPriority() {}
 
+// Nothing asks the program to end but its display's Quit (a page ends when
+// it is closed).
 void watchTerminationRequests() {}
 bool terminationRequested() {
     return false;
 }
 void beginModalWait() {}
 void endModalWait() {}
-
-bool showNativeMessageBox(WindowHandle, const char*, const char*, MessageIcon,
-                          const char*& reason) {
-    reason = "the null port has no message boxes";
-    return false;
-}
-
-OpenedLog openLogFile(const std::string& path) {
-    OpenedLog log;
-    std::error_code error;
-    const auto status = std::filesystem::symlink_status(path, error);
-    if (!error && status.type() == std::filesystem::file_type::symlink)
-        log.refusal = "it is a symbolic link";
-    else if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        log.refusal = "it is not a plain file";
-    else
-        log.file = std::fopen(path.c_str(), "w");
-    return log;
-}
 
 bool findOnPath(const char*) {
     return false;

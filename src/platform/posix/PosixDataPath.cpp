@@ -2,7 +2,7 @@
 //
 // PLATFORM
 //   Linux (Debian 12); the browser page's file system (Emscripten's), whose
-//   Data folder is packed into the page.
+//   Data folder is packed into the page; the null port (standard C++ only).
 //
 // LIMITATIONS
 //   A file name holding a '\' cannot be reached: every '\' is taken for the

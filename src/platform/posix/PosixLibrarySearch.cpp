@@ -3,7 +3,8 @@
 // built without an rpath naming them.
 //
 // PLATFORM
-//   Linux (Debian 12); the browser page, which loads no library by name.
+//   Linux (Debian 12); the browser page, which loads no library by name;
+//   the null port.
 //
 // LIMITATIONS
 //   LD_LIBRARY_PATH and LD_PRELOAD are the user's own choice and are obeyed.
