@@ -149,8 +149,6 @@ bool Demo::start() {
                               stats.get(), startedAt);
         return false;
     }
-    if (window->escapePressed())
-        return false;
     controls = std::make_unique<LiveControls>(*loop, *timer, options.loop);
     live = std::make_unique<LiveRun>(*window, *loop, *controls, stats.get(), startedAt);
     return true;

@@ -17,15 +17,19 @@ const char* const pbufferNotCurrent = "Could not make the p-buffer's context cur
 // The p-buffer's side for a picture of pbufferRows rows; in proportion for others.
 constexpr int pbufferSize = 256;
 constexpr int pbufferRows = 600;
-// The key that ends the demo, as an event and as the key's state.
-constexpr int quitKey = platform::KeyEscape;
+// The most events one pass takes from the display: a platform whose queue
+// refills as fast as it is read still lets the pass go on.
+constexpr int eventsPerPass = 64;
 
 // What the user is told when a step of opening the display fails: the box's
 // text and caption, and whether it is shown over the window (which exists
 // from the pixel format on), then a line on standard error saying what else
-// to try. A null text: no box; a null hint: no line.
+// to try. A null text: no box; a null hint: no line. The pixel format's step
+// has a box for each of its two ways of failing (refused: a format was found,
+// the window would not take it).
 struct FailureBox {
     OpenFailure failure;
+    bool refused;
     const char* text;
     const char* caption;
     bool overWindow;
@@ -48,14 +52,15 @@ const char* const noWindowHint =
     "also for --capture)";
 
 const FailureBox failureBoxes[] = {
-    {OpenFailure::Start, "Unable to register window class", caption, false},
-    {OpenFailure::DisplaySettings, "Unable to get displaysettings", "Error", false},
-    {OpenFailure::ModeSwitch, "Unable to switch to fullscreen", caption, false, modeSwitchHint},
-    {OpenFailure::Window, nullptr, nullptr, false, noWindowHint},
-    {OpenFailure::PixelFormatChoice, "Unable to find a suitable pixelformat", caption, true},
-    {OpenFailure::PixelFormatSet, "Unable to set pixel format", caption, true},
-    {OpenFailure::Context, "Unable to create HRC", caption, true},
-    {OpenFailure::ContextCurrent, "Unable to select HRC", caption, true},
+    {OpenFailure::Start, false, "Unable to register window class", caption, false},
+    {OpenFailure::DisplaySettings, false, "Unable to get displaysettings", "Error", false},
+    {OpenFailure::ModeSwitch, false, "Unable to switch to fullscreen", caption, false,
+     modeSwitchHint},
+    {OpenFailure::Window, false, nullptr, nullptr, false, noWindowHint},
+    {OpenFailure::PixelFormat, false, "Unable to find a suitable pixelformat", caption, true},
+    {OpenFailure::PixelFormat, true, "Unable to set pixel format", caption, true},
+    {OpenFailure::Context, false, "Unable to create HRC", caption, true},
+    {OpenFailure::ContextCurrent, false, "Unable to select HRC", caption, true},
 };
 
 platform::DisplayStyle styleOf(bool fullscreen, bool fitDesktop) {
@@ -100,8 +105,9 @@ bool GLWindow::construct(const char* title, int bits, bool fullscreen) {
     layOut(frameWidth, frameHeight);
     const OpenFailure failure = display.open(request);
     if (failure != OpenFailure::None) {
+        const bool refused = failure == OpenFailure::PixelFormat && display.pixelFormatRefused();
         for (const FailureBox& box : failureBoxes) {
-            if (box.failure != failure)
+            if (box.failure != failure || box.refused != refused)
                 continue;
             if (box.text)
                 platform::showMessageBox(box.overWindow ? display.window() : nullptr, box.text,
@@ -207,25 +213,42 @@ GLWindow::~GLWindow() {
 }
 
 bool GLWindow::pumpAndSwap() {
-    if (quitTaken)
-        return false;
-    platform::Event event;
-    const bool taken = display.pollEvent(event);
-    if (taken && event.kind == platform::Event::Kind::Quit) {
+    if (quitTaken || !takeEvents()) {
         quitTaken = true;
         return false;
     }
-    const bool key = taken && event.kind == platform::Event::Kind::Key;
-    pressedKey = key ? event.key : 0;
-    pressedKeyRepeats = key && event.repeat;
+    pressedKey = platform::Key::None;
+    pressedKeyRepeats = false;
+    if (waitingCount > 0) {
+        const platform::Event& key = waitingKeys[waitingFirst];
+        pressedKey = key.key;
+        pressedKeyRepeats = key.repeat;
+        waitingFirst = (waitingFirst + 1) % keysKept;
+        --waitingCount;
+    }
     if (fitDesktop && fitDrawsAtScreenSize)
         followScreen();
     else if (fitDesktop)
         presenter.present(display);
     glFlush();
     display.present();
-    // Escape ends the run at the next call, as a quit the window queued.
-    quitTaken = pressedKey == quitKey;
+    return true;
+}
+
+// Takes what the display has waiting, keeping the keys in order while there
+// is room; keys past that are dropped, so that an Escape behind them is
+// still seen now. False when Quit or Escape was among them: the run ends.
+bool GLWindow::takeEvents() {
+    platform::Event event;
+    for (int polls = 0; polls < eventsPerPass; ++polls) {
+        if (!display.pollEvent(event))
+            return true;
+        if (event.kind == platform::Event::Kind::Quit ||
+            (event.kind == platform::Event::Kind::Key && event.key == platform::Key::Escape))
+            return false;
+        if (event.kind == platform::Event::Kind::Key && waitingCount < keysKept)
+            waitingKeys[(waitingFirst + waitingCount++) % keysKept] = event;
+    }
     return true;
 }
 
@@ -239,10 +262,6 @@ void GLWindow::followScreen() {
         return;
     layOut(screenWidth, screenHeight);
     setWindowViewport();
-}
-
-bool GLWindow::escapePressed() {
-    return display.keyPressed(quitKey);
 }
 
 // Steps in the order of the pixel-buffer set-up they stand for: capability,

@@ -54,15 +54,12 @@ class GLWindow {
     GLWindow(const GLWindow&) = delete;
     GLWindow& operator=(const GLWindow&) = delete;
 
-    // Presents what was drawn since the previous call and takes at most one
-    // event. False, with nothing presented, when the event is Quit (the
-    // close box, a termination request) or an earlier call took Quit or
-    // Escape. A
-    // key taken is left in pressedKey for the caller.
+    // Takes the events waiting, then presents what was drawn since the
+    // previous call. False, with nothing presented, when Quit or Escape is
+    // among them or an earlier call took one: the window reads Escape here
+    // alone, however many events wait before it. The other keys are handed
+    // on one a call, in the order they went down, in pressedKey.
     bool pumpAndSwap();
-    // The driver's own poll of Escape: down now, or pressed since the
-    // previous poll, whether or not pumpAndSwap has taken its event.
-    bool escapePressed();
 
     // Each switch flushes the target it leaves first. Leaving the p-buffer's
     // own context, the window's also waits until the p-buffer's drawing is
@@ -125,9 +122,9 @@ class GLWindow {
     // the window's context.
     void readPicture(unsigned char* pixels);
 
-    // The key the latest pumpAndSwap took (0: it took none) and whether it
-    // came from the key being held.
-    int pressedKey = 0;
+    // The key the latest pumpAndSwap handed on (Key::None: none) and
+    // whether it came from the key being held.
+    platform::Key pressedKey = platform::Key::None;
     bool pressedKeyRepeats = false;
     // Quit or Escape was taken; every later pumpAndSwap returns false.
     bool quitTaken = false;
@@ -150,4 +147,13 @@ class GLWindow {
     void setWindowViewport();
     void bindWindowTarget();
     void fail(const char* text);
+    bool takeEvents();
+
+    // Keys taken from the display and not yet handed on, oldest first. More
+    // cannot wait for the viewer between two passes: 32 jumps of 5 s go
+    // past the end.
+    static constexpr int keysKept = 32;
+    platform::Event waitingKeys[keysKept];
+    int waitingFirst = 0;
+    int waitingCount = 0;
 };

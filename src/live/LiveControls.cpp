@@ -10,20 +10,20 @@
 LiveControls::LiveControls(MainLoop& mainLoop, Timer& frameTimer, bool loop)
     : loop(mainLoop), timer(frameTimer), loopAtEnd(loop) {}
 
-void LiveControls::onKey(int key, bool repeated) {
+void LiveControls::onKey(platform::Key key, bool repeated) {
     switch (key) {
-    case platform::KeySpace:
+    case platform::Key::Space:
         if (!repeated)
             togglePause();
         break;
-    case platform::KeyHome:
+    case platform::Key::Home:
         if (!repeated)
             seek(0.0f);
         break;
-    case platform::KeyLeft:
+    case platform::Key::Left:
         seek(static_cast<float>(now() - jumpSeconds));
         break;
-    case platform::KeyRight:
+    case platform::Key::Right:
         seek(static_cast<float>(now() + jumpSeconds));
         break;
     default:

@@ -8,6 +8,8 @@
 // delta of 0, so the picture stays as it is.
 #pragma once
 
+#include "platform/Display.h"
+
 class MainLoop;
 class Timer;
 
@@ -17,9 +19,9 @@ class LiveControls {
 
     LiveControls(MainLoop& loop, Timer& timer, bool loopAtEnd);
 
-    // Acts on a key the window took (platform::Key... codes; 0: none).
+    // Acts on a key the window took (Key::None: none).
     // Held keys repeat the jumps; pause and Home act on the first press only.
-    void onKey(int key, bool repeated);
+    void onKey(platform::Key key, bool repeated);
     // This pass's time and delta: the timer's readings (elapsed, then
     // delta), or the moment held while paused.
     void read(float& time, float& delta);

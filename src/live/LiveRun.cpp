@@ -44,8 +44,7 @@ bool LiveRun::step() {
         return !ended;
     }
     drawn = true;
-    ended = window.escapePressed();
-    return !ended;
+    return true;
 }
 
 void LiveRun::timeFirstPicture() {

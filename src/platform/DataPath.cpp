@@ -42,16 +42,6 @@ bool holdsMarker(const std::string& folder) {
 
 } // namespace
 
-std::string nativePath(const char* path) {
-    std::string native(path ? path : "");
-#ifndef _WIN32
-    for (char& c : native)
-        if (c == '\\')
-            c = '/';
-#endif
-    return native;
-}
-
 std::vector<DataFolder> dataFolderCandidates() {
     std::vector<DataFolder> candidates{{workingData, true}};
     const std::string programFolder = executableFolder();
@@ -91,12 +81,7 @@ std::string missingDataLine(const std::vector<DataFolder>& candidates) {
         std::string("palovire: no Data folder with the soundtrack (") + marker + ") in";
     for (std::size_t i = 0; i < shown.size(); ++i)
         line += (i == 0 ? " " : ", ") + shown[i];
-#ifdef _WIN32
-    return line + "; keep palovire.exe beside its Data folder, as the zip unpacks them";
-#else
-    return line + "; run the demo from the folder that holds Data/, through ./run.sh, or "
-                  "installed (cmake --install)";
-#endif
+    return line + "; " + dataFolderAdvice();
 }
 
 std::string inDataFolder(const char* name, const std::string& folder) {

@@ -22,8 +22,13 @@
 
 namespace platform {
 
-// The path with '\' turned into '/' off Windows; unchanged on Windows.
+// Each port's: the path in the form its file system accepts ('\' turned
+// into '/' where that is the separator; unchanged on Windows).
 std::string nativePath(const char* path);
+
+// Each port's: the end of missingDataLine, how the demo finds its Data
+// folder as this platform's users install and start it.
+const char* dataFolderAdvice();
 
 // A place a Data folder may be. Installed folders are never written into:
 // they belong to the package manager (or the person who installed them),

@@ -11,8 +11,8 @@
 //
 // A new platform implements the operations below, each of which says what
 // its failure looks like. Implementations: sdl/SdlDisplay (Linux),
-// win32/Win32Display (Windows), web/WebDisplay (a browser page), the tests'
-// FakeDisplay.
+// win32/Win32Display (Windows), web/WebDisplay (a browser page),
+// null/NullDisplay (no window; the unit tests script it).
 #pragma once
 
 #include "platform/WindowHandle.h"
@@ -41,14 +41,14 @@ struct DisplayRequest {
 // over and the platform has said what it could).
 enum class OpenFailure {
     None,
-    Start,             // the platform's windowing could not start
-    DisplaySettings,   // the display's current mode could not be read (SwitchMode)
-    ModeSwitch,        // the display cannot show the requested mode (SwitchMode)
-    Window,            // no window
-    PixelFormatChoice, // no drawable format close to the request
-    PixelFormatSet,    // the format could not be given to the window
-    Context,           // no GL context for the window's drawable
-    ContextCurrent,    // the window's context could not be made current
+    Start,           // the platform's windowing could not start
+    DisplaySettings, // the display's current mode could not be read (SwitchMode)
+    ModeSwitch,      // the display cannot show the requested mode (SwitchMode)
+    Window,          // no window
+    PixelFormat,     // the window's drawable could not have the requested
+                     // format (pixelFormatRefused says how)
+    Context,         // no GL context for the window's drawable
+    ContextCurrent,  // the window's context could not be made current
 };
 
 // Where GL commands go.
@@ -57,14 +57,17 @@ enum class Target {
     Offscreen, // the inset's picture (with a context of its own, that context)
 };
 
-// Key codes of Event::key: the keys the program acts on, numbered as the
-// Windows virtual keys. Every other key arrives with a non-zero code that is
-// none of these.
-constexpr int KeyEscape = 0x1B;
-constexpr int KeySpace = 0x20;
-constexpr int KeyHome = 0x24;
-constexpr int KeyLeft = 0x25;
-constexpr int KeyRight = 0x27;
+// The keys the program acts on; every other key arrives as Other. Each port
+// translates its own key codes into these.
+enum class Key {
+    None,  // no key (an Event that is not a key)
+    Other, // a key the program does not act on
+    Escape,
+    Space,
+    Home,
+    Left,
+    Right,
+};
 
 struct Event {
     enum class Kind {
@@ -73,7 +76,7 @@ struct Event {
         Key,  // a key went down
     };
     Kind kind = Kind::None;
-    int key = 0;         // Key: one of the codes above, or another non-zero code
+    Key key = Key::None; // Key: the key that went down, never None
     bool repeat = false; // Key: sent again by the key being held down
 };
 
@@ -86,6 +89,11 @@ class Display {
     // names the step that failed; what the steps before it acquired stays
     // until close (the window too, so that a box can be shown over it).
     virtual OpenFailure open(const DisplayRequest& request) = 0;
+    // After open failed at PixelFormat: true when a format close to the
+    // request was found but the window would not take it, false when none
+    // was found. Optional: a platform that sets the format in one step (or
+    // never fails at it) keeps the default.
+    virtual bool pixelFormatRefused() const { return false; }
     // After a successful open: the off-screen target's context, sharing
     // textures and renderbuffers with the window's, not yet current. False:
     // it could not be had. A platform whose targets share one context
@@ -98,12 +106,12 @@ class Display {
     // one it leaves. False: the switch failed (the current context is then
     // undefined). With one context, Offscreen is the window's.
     virtual bool makeCurrent(Target target) = 0;
-    // Takes at most one event without waiting. False: none was waiting.
-    // After Quit has been delivered nothing needs to be polled any more.
+    // Takes at most one event without waiting, in the order they happened.
+    // False: none was waiting. Every key that goes down while the window
+    // has the keyboard focus arrives as one Key event; nothing else tells
+    // of keys. After Quit has been delivered nothing needs to be polled any
+    // more.
     virtual bool pollEvent(Event& event) = 0;
-    // Whether key is down now or went down since the previous ask for it,
-    // whether or not its event has been taken; for the keys above.
-    virtual bool keyPressed(int key) = 0;
     // Shows the window's back buffer; does nothing once the window is gone
     // (closed by the viewer) or was never opened.
     virtual void present() = 0;

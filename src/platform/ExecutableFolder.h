@@ -3,7 +3,7 @@
 //
 // Linux: /proc/self/exe, links resolved (posix/PosixExecutableFolder.cpp).
 // Windows: GetModuleFileNameA (win32/Win32ExecutableFolder.cpp).
-// Browser: a page has no folder of its own: empty (web/WebSystem.cpp).
+// Browser and the null port: no folder of its own: empty (null/NullSystem.cpp).
 #pragma once
 
 #include <string>

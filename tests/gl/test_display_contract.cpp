@@ -5,13 +5,15 @@
 #include "platform/Display.h"
 #include "platform/Platform.h"
 
-#include "FakeDisplay.h"
+#include "platform/null/NullDisplay.h"
 
 #include "gl/GL.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+using platform::NullDisplay;
 
 namespace {
 
@@ -22,7 +24,7 @@ using platform::OpenFailure;
 using platform::Target;
 
 struct Fake {
-    static std::unique_ptr<Display> make() { return std::make_unique<FakeDisplay>(); }
+    static std::unique_ptr<Display> make() { return std::make_unique<NullDisplay>(); }
     static constexpr bool realGL = false;
 };
 
@@ -102,10 +104,14 @@ TYPED_TEST(DisplayContract, PollingNeverWaitsAndNothingQuitsUnasked) {
     ASSERT_EQ(this->openWindowed(), OpenFailure::None);
     Event event;
     int quits = 0;
-    for (int i = 0; i < 1000; ++i)
-        quits += display.pollEvent(event) && event.kind == Event::Kind::Quit;
+    int keys = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const bool taken = display.pollEvent(event);
+        quits += taken && event.kind == Event::Kind::Quit;
+        keys += taken && event.kind == Event::Kind::Key;
+    }
     EXPECT_EQ(quits, 0);
-    EXPECT_FALSE(display.keyPressed(platform::KeyEscape));
+    EXPECT_EQ(keys, 0);
 }
 
 TYPED_TEST(DisplayContract, ClosingReleasesEverythingAndTheDisplayOpensAgain) {

@@ -1,7 +1,7 @@
 #include "gl/GLWindow.h"
 
-#include "FakeDisplay.h"
 #include "RecordingMessageBoxes.h"
+#include "platform/null/NullDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include <cmath>
 #include <string>
 #include <vector>
+
+using platform::NullDisplay;
 
 using platform::DisplayStyle;
 using platform::Event;
@@ -18,6 +20,13 @@ using platform::OpenFailure;
 namespace {
 
 using Calls = std::vector<std::string>;
+
+// keys presses of Right, then Escape.
+std::vector<Event> escapeBehind(int keys) {
+    std::vector<Event> events(keys, {Event::Kind::Key, platform::Key::Right, false});
+    events.push_back({Event::Kind::Key, platform::Key::Escape, false});
+    return events;
+}
 
 const char* const caption = "GLWindow::GLWindow";
 const char* const lastEntryName = "glProcAddress glGetTexLevelParameteriv";
@@ -36,7 +45,7 @@ Calls releasedOfFirst(std::size_t n) {
 } // namespace
 
 TEST(GLWindow, OpensTheDisplayAsAskedAndClosesItOnceAtTheEnd) {
-    FakeDisplay display;
+    NullDisplay display;
     RecordingMessageBoxes boxes;
     {
         GLWindow window(display, 800, 600, 32, true, "Palovire Demo");
@@ -70,7 +79,7 @@ TEST(GLWindow, TheOptionsChooseTheDisplaysStyle) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.fullscreen) + " " + std::to_string(c.fit));
-        FakeDisplay display;
+        NullDisplay display;
         GLWindow window(display, 800, 600, 32, c.fullscreen, "Palovire Demo", c.fit);
         EXPECT_TRUE(window.ready);
         EXPECT_EQ(display.request.style, c.style);
@@ -100,7 +109,7 @@ TEST(GLWindow, ADisplayThatOnlyPretendsToSwitchIsLaidOutAsFit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.notSwitched ? c.notSwitched : "switched") + " " +
                      std::to_string(c.drawableWidth));
-        FakeDisplay display;
+        NullDisplay display;
         display.notSwitched = c.notSwitched;
         display.drawableWidth = c.drawableWidth;
         display.drawableHeight = c.drawableHeight;
@@ -131,6 +140,7 @@ TEST(GLWindow, EachFailedStepOfOpeningShowsItsBoxAndAllIsReleased) {
         bool owned;            // box owned by the window
         std::size_t acquired;  // of everything, before the step failed
         const char* hint = ""; // the line on standard error that says what else to try
+        bool refused = false;  // PixelFormat: a format was found but not taken
     };
     const char* modeSwitchHint =
         "palovire: the display cannot switch to 800 x 600; --fit (full screen at the display's own "
@@ -143,15 +153,16 @@ TEST(GLWindow, EachFailedStepOfOpeningShowsItsBoxAndAllIsReleased) {
         {OpenFailure::ModeSwitch, "Unable to switch to fullscreen", caption, false, 1,
          modeSwitchHint},
         {OpenFailure::Window, nullptr, nullptr, false, 2, noWindowHint},
-        {OpenFailure::PixelFormatChoice, "Unable to find a suitable pixelformat", caption, true, 3},
-        {OpenFailure::PixelFormatSet, "Unable to set pixel format", caption, true, 3},
+        {OpenFailure::PixelFormat, "Unable to find a suitable pixelformat", caption, true, 3},
+        {OpenFailure::PixelFormat, "Unable to set pixel format", caption, true, 3, "", true},
         {OpenFailure::Context, "Unable to create HRC", caption, true, 3},
         {OpenFailure::ContextCurrent, "Unable to select HRC", caption, true, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.failing));
-        FakeDisplay display;
+        NullDisplay display;
         display.failingStep = c.failing;
+        display.formatRefused = c.refused;
         RecordingMessageBoxes boxes;
         {
             testing::internal::CaptureStderr();
@@ -176,7 +187,7 @@ TEST(GLWindow, EachFailedStepOfOpeningShowsItsBoxAndAllIsReleased) {
 }
 
 TEST(GLWindow, AWindowedDisplayNeverTouchesTheDisplayMode) {
-    FakeDisplay display;
+    NullDisplay display;
     GLWindow window(display, 800, 600, 32, false, "Palovire Demo");
     EXPECT_TRUE(window.ready);
     EXPECT_EQ(std::count(display.held.begin(), display.held.end(), "display mode"), 0);
@@ -185,7 +196,7 @@ TEST(GLWindow, AWindowedDisplayNeverTouchesTheDisplayMode) {
 TEST(GLWindow, EachFailingPbufferStepTellsWhyOverTheWindow) {
     struct Case {
         const char* what;
-        void (*arrange)(FakeDisplay&);
+        void (*arrange)(NullDisplay&);
         const char* text;
         std::string lastStep; // the call the construction stops after
         bool offscreenContextMade;
@@ -197,46 +208,46 @@ TEST(GLWindow, EachFailingPbufferStepTellsWhyOverTheWindow) {
     const char* query = "glProcAddress glGetString";
     const char* lastEntry = "glProcAddress glGetTexLevelParameteriv";
     const Case cases[] = {
-        {"no capability query", [](FakeDisplay& d) { d.failing = "glProcAddress glGetString"; },
+        {"no capability query", [](NullDisplay& d) { d.failing = "glProcAddress glGetString"; },
          noSupport, query, false},
         {"GL 2.1 without the extension",
-         [](FakeDisplay& d) {
+         [](NullDisplay& d) {
              d.glVersion = "2.1 Mesa";
              d.glExtensions = "GL_EXT_framebuffer_object GL_ARB_multisample";
          },
          noSupport, query, false},
         {"neither query answers",
-         [](FakeDisplay& d) {
+         [](NullDisplay& d) {
              d.glVersion = nullptr;
              d.glExtensions = nullptr;
          },
          noSupport, query, false},
         {"first entry point missing",
-         [](FakeDisplay& d) { d.failing = "glProcAddress glGenFramebuffers"; },
+         [](NullDisplay& d) { d.failing = "glProcAddress glGenFramebuffers"; },
          "No support for RenderToTexture (glGenFramebuffers())", "glProcAddress glGenFramebuffers",
          false},
         {"a middle entry point missing",
-         [](FakeDisplay& d) { d.failing = "glProcAddress glRenderbufferStorage"; },
+         [](NullDisplay& d) { d.failing = "glProcAddress glRenderbufferStorage"; },
          "No support for RenderToTexture (glRenderbufferStorage())",
          "glProcAddress glRenderbufferStorage", false},
-        {"last entry point missing", [](FakeDisplay& d) { d.failing = lastEntryName; },
+        {"last entry point missing", [](NullDisplay& d) { d.failing = lastEntryName; },
          "No support for RenderToTexture (glGetTexLevelParameteriv())", lastEntry, false},
         {"attachments incomplete",
-         [](FakeDisplay& d) {
+         [](NullDisplay& d) {
              d.framebufferStatus = 0x8CDD; /* unsupported */
          },
          "Could not find an acceptable pixel format!", lastEntry, false},
-        {"no off-screen target", [](FakeDisplay& d) { d.failing = "openOffscreenTarget"; },
+        {"no off-screen target", [](NullDisplay& d) { d.failing = "openOffscreenTarget"; },
          "Could not create the p-buffer!", "openOffscreenTarget", false},
         {"its context refused while building its framebuffer",
-         [](FakeDisplay& d) { d.failing = "makeCurrent(shared)"; }, notCurrent,
+         [](NullDisplay& d) { d.failing = "makeCurrent(shared)"; }, notCurrent,
          "makeCurrent(shared)", true},
-        {"width 255", [](FakeDisplay& d) { d.textureWidth = 255; }, badSize, "makeCurrent", true},
-        {"height 512", [](FakeDisplay& d) { d.textureHeight = 512; }, badSize, "makeCurrent", true},
-        {"size query delivers nothing", [](FakeDisplay& d) { d.textureSizeDelivered = false; },
+        {"width 255", [](NullDisplay& d) { d.textureWidth = 255; }, badSize, "makeCurrent", true},
+        {"height 512", [](NullDisplay& d) { d.textureHeight = 512; }, badSize, "makeCurrent", true},
+        {"size query delivers nothing", [](NullDisplay& d) { d.textureSizeDelivered = false; },
          badSize, "makeCurrent", true},
         {"its context refused for its state",
-         [](FakeDisplay& d) {
+         [](NullDisplay& d) {
              d.failing = "makeCurrent(shared)";
              d.failingOccurrence = 2;
          },
@@ -244,7 +255,7 @@ TEST(GLWindow, EachFailingPbufferStepTellsWhyOverTheWindow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FakeDisplay display;
+        NullDisplay display;
         c.arrange(display);
         RecordingMessageBoxes boxes;
         {
@@ -278,7 +289,7 @@ TEST(GLWindow, FramebuffersAreSupportedByVersionOrByExtensionName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.version) + " / " + (c.extensions ? c.extensions : "null"));
-        FakeDisplay display;
+        NullDisplay display;
         display.glVersion = c.version;
         display.glExtensions = c.extensions;
         RecordingMessageBoxes boxes;
@@ -289,7 +300,7 @@ TEST(GLWindow, FramebuffersAreSupportedByVersionOrByExtensionName) {
 }
 
 TEST(GLWindow, ThePbufferFramebufferBelongsToItsOwnContext) {
-    FakeDisplay display;
+    NullDisplay display;
     GLWindow window(display, 800, 600, 32, false, "Palovire Demo");
     ASSERT_TRUE(window.ready);
     // Framebuffer objects are not shared: the one that receives the drawing is
@@ -314,27 +325,53 @@ TEST(GLWindow, ThePbufferFramebufferBelongsToItsOwnContext) {
     EXPECT_EQ(display.current, "window");
 }
 
-TEST(GLWindow, PumpAndSwapPresentsAndTakesOneEvent) {
-    FakeDisplay display;
+TEST(GLWindow, PumpAndSwapTakesWhatWaitsAndHandsOnOneKeyACall) {
+    NullDisplay display;
     GLWindow window(display, 800, 600, 32, true, "Palovire Demo");
     display.calls.clear();
 
     // Nothing waiting still presents.
     EXPECT_TRUE(window.pumpAndSwap());
     EXPECT_EQ(display.calls, (Calls{"pollEvent", "present"}));
-    EXPECT_EQ(window.pressedKey, 0);
+    EXPECT_EQ(window.pressedKey, platform::Key::None);
 
-    // A key is presented over and left for the caller; one event a call.
-    display.events.push_back({Event::Kind::Key, platform::KeyLeft, true});
-    display.events.push_back({Event::Kind::Key, 'A', false});
+    // Everything waiting is taken at once; the keys are handed on in order,
+    // one a call, and events that are no key take no call of their own.
+    display.events.push_back({Event::Kind::Key, platform::Key::Left, true});
+    display.events.push_back({Event::Kind::None, platform::Key::None, false});
+    display.events.push_back({Event::Kind::Key, platform::Key::Other, false});
+    display.calls.clear();
     EXPECT_TRUE(window.pumpAndSwap());
-    EXPECT_EQ(window.pressedKey, platform::KeyLeft);
+    EXPECT_EQ(display.calls,
+              (Calls{"pollEvent", "pollEvent", "pollEvent", "pollEvent", "present"}));
+    EXPECT_EQ(window.pressedKey, platform::Key::Left);
     EXPECT_TRUE(window.pressedKeyRepeats);
     EXPECT_TRUE(window.pumpAndSwap());
-    EXPECT_EQ(window.pressedKey, 'A');
+    EXPECT_EQ(window.pressedKey, platform::Key::Other);
     EXPECT_FALSE(window.pressedKeyRepeats);
     EXPECT_TRUE(window.pumpAndSwap());
-    EXPECT_EQ(window.pressedKey, 0);
+    EXPECT_EQ(window.pressedKey, platform::Key::None);
+}
+
+// More keys between two passes than the window keeps (32): the first ones
+// are handed on in order, the rest dropped, and a key typed after that is
+// kept again.
+TEST(GLWindow, AFloodOfKeysKeepsTheFirstOnesInOrder) {
+    NullDisplay display;
+    GLWindow window(display, 800, 600, 32, false, "Palovire Demo");
+    const platform::Key cycle[] = {platform::Key::Left, platform::Key::Right, platform::Key::Other};
+    for (int i = 0; i < 40; ++i)
+        display.events.push_back({Event::Kind::Key, cycle[i % 3], false});
+    for (int i = 0; i < 32; ++i) {
+        ASSERT_TRUE(window.pumpAndSwap());
+        EXPECT_EQ(window.pressedKey, cycle[i % 3]) << i;
+        if (i == 30)
+            display.events.push_back({Event::Kind::Key, platform::Key::Home, false});
+    }
+    ASSERT_TRUE(window.pumpAndSwap());
+    EXPECT_EQ(window.pressedKey, platform::Key::Home);
+    ASSERT_TRUE(window.pumpAndSwap());
+    EXPECT_EQ(window.pressedKey, platform::Key::None);
 }
 
 TEST(GLWindow, QuitAndEscapeEndThePasses) {
@@ -347,21 +384,31 @@ TEST(GLWindow, QuitAndEscapeEndThePasses) {
     };
     const Case cases[] = {
         // The close box, the session or a termination request: at once, unpresented.
-        {"quit", {{Event::Kind::Quit, 0, false}}, 0, 0, 1},
+        {"quit", {{Event::Kind::Quit, platform::Key::None, false}}, 0, 0, 1},
         {"other events, then quit",
-         {{Event::Kind::None, 0, false},
-          {Event::Kind::Key, 'A', false},
-          {Event::Kind::Quit, 0, false}},
-         2,
-         2,
-         1},
-        // Escape as a key: presented with it, the next call ends without polling.
-        {"escape", {{Event::Kind::Key, platform::KeyEscape, false}}, 1, 1, 0},
-        {"escape held", {{Event::Kind::Key, platform::KeyEscape, true}}, 1, 1, 0},
+         {{Event::Kind::None, platform::Key::None, false},
+          {Event::Kind::Key, platform::Key::Other, false},
+          {Event::Kind::Quit, platform::Key::None, false}},
+         0,
+         0,
+         3},
+        // Escape the same, wherever it waits: what was drawn before it is
+        // never presented.
+        {"escape", {{Event::Kind::Key, platform::Key::Escape, false}}, 0, 0, 1},
+        {"escape held", {{Event::Kind::Key, platform::Key::Escape, true}}, 0, 0, 1},
+        {"escape behind keys",
+         {{Event::Kind::Key, platform::Key::Right, false},
+          {Event::Kind::None, platform::Key::None, false},
+          {Event::Kind::Key, platform::Key::Space, false},
+          {Event::Kind::Key, platform::Key::Escape, false}},
+         0,
+         0,
+         4},
+        {"escape behind more keys than are kept", escapeBehind(40), 0, 0, 41},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FakeDisplay display;
+        NullDisplay display;
         GLWindow window(display, 800, 600, 32, false, "Palovire Demo");
         display.events.assign(c.events.begin(), c.events.end());
         int trueCalls = 0;
@@ -375,20 +422,11 @@ TEST(GLWindow, QuitAndEscapeEndThePasses) {
     }
 }
 
-TEST(GLWindow, TheDriversEscapePollAsksForEscape) {
-    FakeDisplay display;
-    GLWindow window(display, 800, 600, 32, false, "Palovire Demo");
-    display.keyAnswers = {false, true};
-    EXPECT_FALSE(window.escapePressed());
-    EXPECT_TRUE(window.escapePressed());
-    EXPECT_EQ(display.keysAsked, (std::vector<int>{platform::KeyEscape, platform::KeyEscape}));
-}
-
 // A display whose two targets share one context (a browser's one WebGL
 // context): the window binds the p-buffer's framebuffer object and viewport
 // itself when switching, fences nothing and has no second context to release.
 TEST(GLWindow, WithOneContextTheSwitchesBindThePbuffersFramebuffer) {
-    FakeDisplay display;
+    NullDisplay display;
     display.ownOffscreenContext = false;
     RecordingMessageBoxes boxes;
     {
@@ -429,7 +467,7 @@ TEST(GLWindow, LeavingThePbufferFencesItsDrawingForTheWindowsContext) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.version) + " / " + c.extensions);
-        FakeDisplay display;
+        NullDisplay display;
         display.glVersion = c.version;
         display.glExtensions = c.extensions;
         if (c.missing)

@@ -12,24 +12,27 @@
 #include "scenes/EmptyScene.h"
 
 #include "FakeCounter.h"
-#include "FakeDisplay.h"
 #include "RecordingMessageBoxes.h"
+#include "platform/null/NullDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
+using platform::NullDisplay;
+
 namespace {
 
-using platform::KeyHome;
-using platform::KeyLeft;
-using platform::KeyRight;
-using platform::KeySpace;
+constexpr platform::Key KeyHome = platform::Key::Home;
+constexpr platform::Key KeyLeft = platform::Key::Left;
+constexpr platform::Key KeyRight = platform::Key::Right;
+constexpr platform::Key KeySpace = platform::Key::Space;
+constexpr platform::Key NoKey = platform::Key::None;
 
 struct Controls {
     RecordingMessageBoxes boxes;
-    FakeDisplay display;
+    NullDisplay display;
     GLWindow window{display, 800, 600, 32, false, "Palovire Demo"};
     float spectrum[512] = {};
     SceneTimeline timeline{emptyScenes().data()};
@@ -93,20 +96,29 @@ TEST(LiveControls, PauseHoldsTheMomentAndTimeGoesOnFromItAfterwards) {
 
 TEST(LiveControls, JumpsMoveTimeAndTimelineTogetherWithinTheTimeline) {
     struct Step {
-        int key;
+        platform::Key key;
         bool repeated;
         float time;    // of the pass right after the key
         unsigned slot; // the slot that pass is in
     };
     const Step steps[] = {
-        {KeyRight, false, 5.0f, 1},  {KeyRight, false, 10.0f, 3}, // through the flash into the wave
-        {KeyRight, true, 15.0f, 3},                               // held, it repeats
-        {KeyLeft, false, 10.0f, 3},  {KeyLeft, false, 5.0f, 1},   {KeyLeft, false, 0.0f, 1},
+        {KeyRight, false, 5.0f, 1},
+        {KeyRight, false, 10.0f, 3}, // through the flash into the wave
+        {KeyRight, true, 15.0f, 3},  // held, it repeats
+        {KeyLeft, false, 10.0f, 3},
+        {KeyLeft, false, 5.0f, 1},
+        {KeyLeft, false, 0.0f, 1},
         {KeyLeft, false, 0.0f, 1}, // no further back than the start
-        {KeyRight, false, 5.0f, 1},  {KeyRight, false, 10.0f, 3}, {KeyRight, false, 15.0f, 3},
-        {KeyRight, false, 20.0f, 3}, {KeyRight, false, 25.0f, 5}, {KeyRight, false, 30.0f, 5},
-        {KeyRight, false, 35.0f, 7}, {KeyHome, false, 0.0f, 1},   {KeyHome, true, 0.0f, 1},
-        {'A', false, 0.0f, 1}, // a key the demo does not use
+        {KeyRight, false, 5.0f, 1},
+        {KeyRight, false, 10.0f, 3},
+        {KeyRight, false, 15.0f, 3},
+        {KeyRight, false, 20.0f, 3},
+        {KeyRight, false, 25.0f, 5},
+        {KeyRight, false, 30.0f, 5},
+        {KeyRight, false, 35.0f, 7},
+        {KeyHome, false, 0.0f, 1},
+        {KeyHome, true, 0.0f, 1},
+        {platform::Key::Other, false, 0.0f, 1}, // a key the demo does not use
     };
     Controls c;
     for (const Step& step : steps) {
@@ -182,7 +194,7 @@ TEST(FitRect, TheLargestCentredRectangleOfThePicturesProportions) {
 // that fits, centred, straight into the window, nothing scaled.
 TEST(GLWindowFit, TakesTheDesktopWithoutAModeSwitchAndDrawsAtItsSize) {
     RecordingMessageBoxes boxes;
-    FakeDisplay display;
+    NullDisplay display;
     display.drawableWidth = 1280;
     display.drawableHeight = 720;
     // The p-buffer in proportion: 256 x 256 at 600 rows, 307 x 307 at 720.
@@ -217,7 +229,7 @@ TEST(GLWindowFit, TakesTheDesktopWithoutAModeSwitchAndDrawsAtItsSize) {
 // Nothing is scaled, so a GL without glBlitFramebuffer fits as well.
 TEST(GLWindowFit, AContextThatCannotScaleStillFits) {
     RecordingMessageBoxes boxes;
-    FakeDisplay display;
+    NullDisplay display;
     display.failing = "glProcAddress glBlitFramebuffer";
     GLWindow window(display, 800, 600, 32, true, "Palovire Demo", true);
     EXPECT_TRUE(window.ready);
@@ -226,7 +238,7 @@ TEST(GLWindowFit, AContextThatCannotScaleStillFits) {
 
 TEST(GLWindowFit, WithoutFitTheWindowNeverScales) {
     RecordingMessageBoxes boxes;
-    FakeDisplay display;
+    NullDisplay display;
     GLWindow window(display, 800, 600, 32, true, "Palovire Demo");
     ASSERT_TRUE(window.ready);
     EXPECT_EQ(display.request.style, platform::DisplayStyle::SwitchMode);
@@ -238,19 +250,19 @@ TEST(GLWindowFit, WithoutFitTheWindowNeverScales) {
 
 TEST(GLWindowKeys, EachPumpLeavesTheKeyItTookAndOnlyEscapeQuits) {
     RecordingMessageBoxes boxes;
-    FakeDisplay display;
+    NullDisplay display;
     GLWindow window(display, 800, 600, 32, false, "Palovire Demo");
     ASSERT_TRUE(window.ready);
     struct Step {
         platform::Event message;
-        int key;
+        platform::Key key;
         bool repeats;
     };
     const Step steps[] = {
         {{platform::Event::Kind::Key, KeySpace, false}, KeySpace, false},
-        {{platform::Event::Kind::None, 0, false}, 0, false},
+        {{platform::Event::Kind::None, NoKey, false}, NoKey, false},
         {{platform::Event::Kind::Key, KeyRight, true}, KeyRight, true},
-        {{platform::Event::Kind::Key, 0x100 + 26, false}, 0x100 + 26, false}, // W
+        {{platform::Event::Kind::Key, platform::Key::Other, false}, platform::Key::Other, false},
         {{platform::Event::Kind::Key, KeyHome, false}, KeyHome, false},
     };
     for (const Step& step : steps) {
@@ -260,9 +272,9 @@ TEST(GLWindowKeys, EachPumpLeavesTheKeyItTookAndOnlyEscapeQuits) {
         EXPECT_EQ(window.pressedKeyRepeats, step.repeats);
     }
     ASSERT_TRUE(window.pumpAndSwap()); // nothing queued: no key
-    EXPECT_EQ(window.pressedKey, 0);
-    display.events.push_back({platform::Event::Kind::Key, platform::KeyEscape, false});
-    EXPECT_TRUE(window.pumpAndSwap());
+    EXPECT_EQ(window.pressedKey, NoKey);
+    display.events.push_back({platform::Event::Kind::Key, platform::Key::Escape, false});
+    EXPECT_FALSE(window.pumpAndSwap());
     EXPECT_FALSE(window.pumpAndSwap());
 }
 
@@ -275,15 +287,14 @@ TEST(Demo, FromStartsLateAndLoopRunsOnPastTheEndUntilEscape) {
     // 0.2 s a counter reading; a whole run from 0 takes 50 to 200 passes.
     const Case cases[] = {
         {50.0, false, 2, 30}, // the last 4.5 s only
-        // On and on, until Escape in pass 600: the passes that reach the end
-        // and start again draw nothing and poll no Escape, a few more swaps.
+        // On and on, until Escape pressed in pass 600: the passes that reach
+        // the end and start again draw nothing, a few more swaps.
         {0.0, true, 600, 620},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
-        FakeDisplay display;
-        display.keyAnswers.assign(601, false); // the start-up poll, then 600 passes
-        display.keyAnswers.push_back(true);
+        NullDisplay display;
+        display.later.push_back({600, {platform::Event::Kind::Key, platform::Key::Escape, false}});
         FakeCounter counter;
         counter.stepPerReading = 200000;
         RecordingMessageBoxes boxes;

@@ -4,14 +4,16 @@
 #include "run/MainLoop.h"
 
 #include "FakeCounter.h"
-#include "FakeDisplay.h"
 #include "RecordingMessageBoxes.h"
+#include "platform/null/NullDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
+
+using platform::NullDisplay;
 
 namespace {
 
@@ -38,7 +40,7 @@ class RecordingScene : public Scene {
 };
 
 struct Fixture {
-    FakeDisplay display;
+    NullDisplay display;
     GLWindow window{display, 800, 600, 32, false, "Palovire Demo"};
     std::vector<std::pair<int, RenderCall>> calls;
     float spectrum[512] = {};
@@ -118,44 +120,44 @@ TEST(MainLoop, ASceneRendersIntoTheOffscreenTargetThenTheWindow) {
 }
 
 TEST(Demo, AWindowThatFailsEndsWithOneAndStartsNothing) {
-    FakeDisplay display;
+    NullDisplay display;
     display.failingStep = platform::OpenFailure::Context;
     FakeCounter counter;
     RecordingMessageBoxes boxes;
     Options options;
     EXPECT_EQ(runDemo(display, counter, options, 0), 1);
     EXPECT_EQ(display.count("pollEvent"), 0);
-    EXPECT_EQ(display.count("keyPressed"), 0);
     EXPECT_EQ(counter.readings, 0); // no timer was made
     EXPECT_EQ(display.calls.back(), "close");
     EXPECT_TRUE(display.held.empty());
 }
 
-TEST(Demo, EscapeHeldWhileLoadingSkipsTheLoop) {
-    FakeDisplay display;
-    display.keyAnswers = {true};
+TEST(Demo, EscapePressedWhileLoadingEndsBeforeAnythingIsPresented) {
+    NullDisplay display;
+    display.events.push_back({platform::Event::Kind::Key, platform::Key::Right, false});
+    display.events.push_back({platform::Event::Kind::Key, platform::Key::Escape, false});
     FakeCounter counter;
     RecordingMessageBoxes boxes;
     Options options;
     EXPECT_EQ(runDemo(display, counter, options, 0), 0);
-    EXPECT_EQ(display.count("pollEvent"), 0);
+    EXPECT_EQ(display.count("pollEvent"), 2);
     EXPECT_EQ(display.presents, 0);
 }
 
 TEST(Demo, QuitTakenByTheFirstPassEndsBeforeTheTimerIsRead) {
-    FakeDisplay display;
-    display.events.push_back({platform::Event::Kind::Quit, 0, false});
+    NullDisplay display;
+    display.events.push_back({platform::Event::Kind::Quit, platform::Key::None, false});
     FakeCounter counter;
     RecordingMessageBoxes boxes;
     Options options;
     EXPECT_EQ(runDemo(display, counter, options, 0), 0);
     EXPECT_EQ(display.presents, 0);
-    EXPECT_EQ(display.count("keyPressed"), 1); // the start-up poll only
 }
 
 TEST(Demo, EscapeDuringAPassEndsItUnpresented) {
-    FakeDisplay display;
-    display.keyAnswers = {false, false, true};
+    NullDisplay display;
+    // Pressed while the second pass draws.
+    display.later.push_back({2, {platform::Event::Kind::Key, platform::Key::Escape, false}});
     FakeCounter counter;
     counter.stepPerReading = 1000;
     RecordingMessageBoxes boxes;
@@ -167,7 +169,7 @@ TEST(Demo, EscapeDuringAPassEndsItUnpresented) {
 }
 
 TEST(Demo, RunsToTheEndOfTheTimeline) {
-    FakeDisplay display;
+    NullDisplay display;
     FakeCounter counter;
     counter.stepPerReading = 200000; // 0.2 s a reading
     RecordingMessageBoxes boxes;

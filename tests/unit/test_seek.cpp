@@ -14,9 +14,9 @@
 #include "scenes/TwistMorph.h"
 
 #include "FakeAudioDevice.h"
-#include "FakeDisplay.h"
 #include "RecordingMessageBoxes.h"
 #include "TestPaths.h"
+#include "platform/null/NullDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,8 @@
 #include <filesystem>
 #include <memory>
 #include <vector>
+
+using platform::NullDisplay;
 
 namespace {
 
@@ -52,7 +54,7 @@ std::string torusOnlyFolder() {
 // The scenes with state (logo, twirl) and stand-ins for the rest; scenes
 // name their files "Data\...", relative to the working folder.
 struct Timeline {
-    FakeDisplay display;
+    NullDisplay display;
     GLWindow window{display, 800, 600, 32, false, "Palovire Demo"};
     float spectrum[512] = {};
     LogoScene* logo;

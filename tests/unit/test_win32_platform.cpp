@@ -123,21 +123,24 @@ class Win32Window : public ::testing::Test {
         platform::createDisplay(platform::Video::Offscreen);
 };
 
-TEST_F(Win32Window, KeysArriveAsTheirVirtualKeysWithTheirRepeatFlag) {
+TEST_F(Win32Window, KeysArriveAsTheDemosKeysWithTheirRepeatFlag) {
     struct Case {
         WPARAM virtualKey;
         LPARAM flags;
-        int key;
+        platform::Key key;
         bool repeat;
     };
     const Case cases[] = {
-        {VK_ESCAPE, 0, platform::KeyEscape, false},
-        {VK_SPACE, 0, platform::KeySpace, false},
-        {VK_RIGHT, LPARAM{1} << 30, platform::KeyRight, true}, // the key was already down
-        {'W', 0, 'W', false},
+        {VK_ESCAPE, 0, platform::Key::Escape, false},
+        {VK_SPACE, 0, platform::Key::Space, false},
+        {VK_HOME, 0, platform::Key::Home, false},
+        {VK_LEFT, 0, platform::Key::Left, false},
+        {VK_RIGHT, LPARAM{1} << 30, platform::Key::Right, true}, // the key was already down
+        {'W', 0, platform::Key::Other, false},
+        {VK_F1, 0, platform::Key::Other, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
+        SCOPED_TRACE(c.virtualKey);
         ASSERT_TRUE(PostMessageA(hwnd(), WM_KEYDOWN, c.virtualKey, c.flags));
         Event event;
         ASSERT_TRUE(until(Event::Kind::Key, event));
@@ -146,17 +149,18 @@ TEST_F(Win32Window, KeysArriveAsTheirVirtualKeysWithTheirRepeatFlag) {
     }
 }
 
-TEST_F(Win32Window, AKeyTypedIntoTheWindowCountsAsPressedOnce) {
-    EXPECT_FALSE(display->keyPressed(platform::KeyEscape));
+TEST_F(Win32Window, KeysTypedIntoTheWindowArriveOnceEachInOrder) {
     ASSERT_TRUE(PostMessageA(hwnd(), WM_KEYDOWN, VK_ESCAPE, 0));
     ASSERT_TRUE(PostMessageA(hwnd(), WM_KEYDOWN, VK_LEFT, 0));
     Event event;
     ASSERT_TRUE(until(Event::Kind::Key, event));
+    EXPECT_EQ(event.key, platform::Key::Escape);
     ASSERT_TRUE(until(Event::Kind::Key, event));
-    EXPECT_TRUE(display->keyPressed(platform::KeyEscape));
-    EXPECT_FALSE(display->keyPressed(platform::KeyEscape));
-    EXPECT_TRUE(display->keyPressed(platform::KeyLeft));
-    EXPECT_FALSE(display->keyPressed(platform::KeyRight));
+    EXPECT_EQ(event.key, platform::Key::Left);
+    int keys = 0;
+    while (display->pollEvent(event))
+        keys += event.kind == Event::Kind::Key;
+    EXPECT_EQ(keys, 0);
 }
 
 TEST_F(Win32Window, ClosingTheWindowDestroysItAndQuits) {

@@ -1,3 +1,14 @@
+// The executable's own folder on Linux: /proc/self/exe.
+//
+// PLATFORM
+//   Linux (Debian 12); any system with /proc/self/exe.
+//
+// LIMITATIONS
+//   Without /proc (a chroot, another POSIX system) the folder is unknown and
+//   the Data folder beside the program is not looked for.
+//
+// DEPENDENCIES
+//   The C library (unistd.h).
 #include "platform/ExecutableFolder.h"
 
 #include <climits>

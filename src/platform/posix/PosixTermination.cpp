@@ -4,6 +4,16 @@
 // waits for it, retrying through interruptions, so a signal alone cannot end
 // it; ending the child can. While a modal wait is up the only children are
 // the box's (a live run starts no other program).
+//
+// PLATFORM
+//   Linux (Debian 12); POSIX signals and threads.
+//
+// LIMITATIONS
+//   Only SIGTERM and SIGINT are watched; SIGHUP ends the program as the
+//   system's default does.
+//
+// DEPENDENCIES
+//   The C library (signal.h, pthread.h, dirent.h), the C++ thread library.
 #include "platform/Termination.h"
 
 #include <atomic>

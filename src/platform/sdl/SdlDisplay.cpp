@@ -68,39 +68,21 @@ void describeNoScreen(char* reason, std::size_t size) {
                   tried);
 }
 
-// The code an Event carries for an SDL key (see the header).
-int keyCode(const SDL_Keysym& key) {
+// The demo's key for an SDL key.
+Key keyOf(const SDL_Keysym& key) {
     switch (key.sym) {
     case SDLK_ESCAPE:
-        return KeyEscape;
+        return Key::Escape;
     case SDLK_SPACE:
-        return KeySpace;
+        return Key::Space;
     case SDLK_HOME:
-        return KeyHome;
+        return Key::Home;
     case SDLK_LEFT:
-        return KeyLeft;
+        return Key::Left;
     case SDLK_RIGHT:
-        return KeyRight;
+        return Key::Right;
     default:
-        return 0x100 + static_cast<int>(key.scancode);
-    }
-}
-
-// The scancode of a key code, for the keyboard's state; -1 for none.
-int scancodeOf(int key) {
-    switch (key) {
-    case KeyEscape:
-        return SDL_SCANCODE_ESCAPE;
-    case KeySpace:
-        return SDL_SCANCODE_SPACE;
-    case KeyHome:
-        return SDL_SCANCODE_HOME;
-    case KeyLeft:
-        return SDL_SCANCODE_LEFT;
-    case KeyRight:
-        return SDL_SCANCODE_RIGHT;
-    default:
-        return key >= 0x100 && key < SdlDisplay::keyCodes ? key - 0x100 : -1;
+        return Key::Other;
     }
 }
 
@@ -142,23 +124,6 @@ bool onXWayland() {
     return name && std::strncmp(name, "XWAYLAND", 8) == 0;
 }
 
-} // namespace
-
-// Remembers which keys went down between two keyPressed calls, as events pass.
-int watchKeys(void* self, void* event) {
-    auto* sdlEvent = static_cast<SDL_Event*>(event);
-    if (sdlEvent->type == SDL_KEYDOWN) {
-        const int key = keyCode(sdlEvent->key.keysym);
-        if (key >= 0 && key < SdlDisplay::keyCodes)
-            static_cast<SdlDisplay*>(self)->keySeen[key] = true;
-    }
-    return 1;
-}
-
-namespace {
-int SDLCALL keyWatcher(void* self, SDL_Event* event) {
-    return watchKeys(self, event);
-}
 } // namespace
 
 SdlDisplay::SdlDisplay(Video chosenVideo) : video(chosenVideo) {}
@@ -210,7 +175,6 @@ OpenFailure SdlDisplay::open(const DisplayRequest& request) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return OpenFailure::Start;
     videoStarted = true;
-    SDL_AddEventWatch(keyWatcher, this);
     // XWayland's full-screen windows lose the focus as they are made: SDL
     // would minimise them for good.
     if (onXWayland())
@@ -346,24 +310,13 @@ bool SdlDisplay::pollEvent(Event& event) {
         break;
     case SDL_KEYDOWN:
         event.kind = Event::Kind::Key;
-        event.key = keyCode(sdlEvent.key.keysym);
+        event.key = keyOf(sdlEvent.key.keysym);
         event.repeat = sdlEvent.key.repeat != 0;
         break;
     default:
         break;
     }
     return true;
-}
-
-bool SdlDisplay::keyPressed(int key) {
-    if (!videoStarted || key < 0 || key >= keyCodes)
-        return false;
-    SDL_PumpEvents();
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    const int scancode = scancodeOf(key);
-    bool pressed = keySeen[key] || (keys && scancode >= 0 && keys[scancode]);
-    keySeen[key] = false;
-    return pressed;
 }
 
 void SdlDisplay::present() {
@@ -401,10 +354,8 @@ void SdlDisplay::close() {
     sdlWindow = nullptr;
     haveFullscreenMode = false;
     notSwitched = nullptr;
-    if (videoStarted) {
-        SDL_DelEventWatch(keyWatcher, this);
+    if (videoStarted)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
     videoStarted = false;
 }
 

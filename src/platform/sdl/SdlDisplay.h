@@ -64,16 +64,12 @@ class SdlDisplay : public Display {
     bool offscreenHasOwnContext() const override { return true; }
     bool makeCurrent(Target target) override;
     bool pollEvent(Event& event) override;
-    bool keyPressed(int key) override;
     void present() override;
     void* glProcAddress(const char* name) override;
     void drawableSize(int& width, int& height) override;
     WindowHandle window() const override;
     const char* modeNotSwitched() const override { return notSwitched; }
     void close() override;
-
-    // Key codes with a flag in keySeen: the named ones and 0x100 + scancode.
-    static constexpr int keyCodes = 0x100 + 512;
 
   private:
     // Starts SDL's video on driver (null: as SDL_VIDEODRIVER says); the
@@ -94,9 +90,6 @@ class SdlDisplay : public Display {
     void* windowContext = nullptr;
     void* offscreenContext = nullptr;
     bool terminationDelivered = false;
-    bool keySeen[keyCodes] = {}; // went down since the previous keyPressed
-
-    friend int watchKeys(void* self, void* event);
 };
 
 } // namespace platform

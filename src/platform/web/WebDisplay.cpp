@@ -1,3 +1,14 @@
+// The display in a browser page (the class is described in WebDisplay.h).
+//
+// PLATFORM
+//   Any browser with WebGL 1, through Emscripten's HTML5 API.
+//
+// LIMITATIONS
+//   Keys are heard on the page's window, whatever has the focus in it; Quit
+//   never comes (a page ends when it is closed).
+//
+// DEPENDENCIES
+//   Emscripten, gl4es (GL 1.x over WebGL 1).
 #include "platform/web/WebDisplay.h"
 
 #include <emscripten.h>
@@ -22,20 +33,21 @@ namespace {
 
 const char* const canvas = "#canvas";
 
-// The Windows codes of the keys the program acts on; 0x100 + the key code
-// for the rest.
-int keyCode(const EmscriptenKeyboardEvent& event) {
+// The demo's key for a page's key event, by its name (older engines use
+// the short names).
+Key keyOf(const EmscriptenKeyboardEvent& event) {
     struct Named {
         const char* name;
-        int code;
+        Key key;
     };
-    static const Named named[] = {
-        {"Escape", KeyEscape},  {" ", KeySpace},   {"Spacebar", KeySpace},   {"Home", KeyHome},
-        {"ArrowLeft", KeyLeft}, {"Left", KeyLeft}, {"ArrowRight", KeyRight}, {"Right", KeyRight}};
+    static const Named named[] = {{"Escape", Key::Escape},    {" ", Key::Space},
+                                  {"Spacebar", Key::Space},   {"Home", Key::Home},
+                                  {"ArrowLeft", Key::Left},   {"Left", Key::Left},
+                                  {"ArrowRight", Key::Right}, {"Right", Key::Right}};
     for (const Named& key : named)
         if (std::strcmp(event.key, key.name) == 0)
-            return key.code;
-    return 0x100 + static_cast<int>(event.keyCode & 0xFF);
+            return key.key;
+    return Key::Other;
 }
 
 int canvasWidth = 0;
@@ -57,20 +69,10 @@ EM_JS(void, tellPageNoWebGL, (), {
 });
 // clang-format on
 
-bool ours(int key) {
-    return key == KeyEscape || key == KeySpace || key == KeyHome || key == KeyLeft ||
-           key == KeyRight;
-}
-
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void* display) {
-    const int key = keyCode(*event);
+    const Key key = keyOf(*event);
     static_cast<WebDisplay*>(display)->keyDown(key, event->repeat != 0);
-    return ours(key); // the page would scroll on Space and the arrows
-}
-
-EM_BOOL onKeyUp(int, const EmscriptenKeyboardEvent* event, void* display) {
-    static_cast<WebDisplay*>(display)->keyUp(keyCode(*event));
-    return false;
+    return key != Key::Other; // the page would scroll on Space and the arrows
 }
 
 } // namespace
@@ -112,7 +114,6 @@ OpenFailure WebDisplay::open(const DisplayRequest& request) {
     set_getmainfbsize(canvasSize);
     initialize_gl4es();
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onKeyDown);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onKeyUp);
     return OpenFailure::None;
 }
 
@@ -127,14 +128,6 @@ bool WebDisplay::pollEvent(Event& event) {
     queueHead = (queueHead + 1) % queueSize;
     --queueCount;
     return true;
-}
-
-bool WebDisplay::keyPressed(int key) {
-    if (key < 0 || key >= keyCodes)
-        return false;
-    const bool pressed = keyDownNow[key] || keySeen[key];
-    keySeen[key] = false;
-    return pressed;
 }
 
 void* WebDisplay::glProcAddress(const char* name) {
@@ -155,16 +148,11 @@ void WebDisplay::close() {
     if (!context)
         return;
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
     emscripten_webgl_destroy_context(context);
     context = 0;
 }
 
-void WebDisplay::keyDown(int key, bool repeat) {
-    if (key >= 0 && key < keyCodes) {
-        keyDownNow[key] = true;
-        keySeen[key] = true;
-    }
+void WebDisplay::keyDown(Key key, bool repeat) {
     if (queueCount == queueSize)
         return; // nobody is taking them; the newest are dropped
     Event& event = queue[(queueHead + queueCount) % queueSize];
@@ -172,11 +160,6 @@ void WebDisplay::keyDown(int key, bool repeat) {
     event.key = key;
     event.repeat = repeat;
     ++queueCount;
-}
-
-void WebDisplay::keyUp(int key) {
-    if (key >= 0 && key < keyCodes)
-        keyDownNow[key] = false;
 }
 
 } // namespace platform

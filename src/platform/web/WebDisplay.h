@@ -12,9 +12,9 @@
 //   context (offscreenHasOwnContext false), GLWindow binds its framebuffer.
 // - present does nothing: the browser shows the canvas when the frame
 //   callback returns.
-// - Keys come from the page's key events: Space, Home, Left, Right and
-//   Escape with their Windows codes, every other key as 0x100 + its key
-//   code. Quit never comes: a page ends when it is closed.
+// - Keys come from the page's key-down events, by their names: Space,
+//   Home, Left, Right and Escape, every other key as Key::Other. Quit never
+//   comes: a page ends when it is closed.
 #pragma once
 
 #include "platform/Display.h"
@@ -33,27 +33,21 @@ class WebDisplay : public Display {
     bool offscreenHasOwnContext() const override { return false; }
     bool makeCurrent(Target target) override;
     bool pollEvent(Event& event) override;
-    bool keyPressed(int key) override;
     void present() override {}
     void* glProcAddress(const char* name) override;
     void drawableSize(int& width, int& height) override;
     WindowHandle window() const override;
     void close() override;
 
-    // Called from the page's key events.
-    void keyDown(int key, bool repeat);
-    void keyUp(int key);
-
-    static constexpr int keyCodes = 0x200;
+    // Called from the page's key-down events.
+    void keyDown(Key key, bool repeat);
 
   private:
     static constexpr int queueSize = 64;
     Event queue[queueSize];
     int queueHead = 0;
     int queueCount = 0;
-    bool keyDownNow[keyCodes] = {};
-    bool keySeen[keyCodes] = {}; // went down since the previous keyPressed
-    int context = 0;             // the WebGL context's handle; 0: none
+    int context = 0; // the WebGL context's handle; 0: none
     int width = 0;
     int height = 0;
 };

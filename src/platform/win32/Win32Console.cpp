@@ -1,4 +1,5 @@
-// Standard streams of a Windows GUI program: the console it was started from.
+// Standard streams of a Windows GUI program: whether one is a console, and
+// the console the program was started from.
 //
 // PLATFORM
 //   Windows XP and later; tested under Wine 8, which hands a program started
@@ -12,6 +13,7 @@
 //   kernel32, the C runtime's freopen.
 #include "platform/Terminal.h"
 
+#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -28,6 +30,10 @@ bool connected(DWORD which) {
 }
 
 } // namespace
+
+bool isTerminal(std::FILE* stream) {
+    return _isatty(_fileno(stream)) != 0;
+}
 
 void useStartingConsole() {
     const bool out = connected(STD_OUTPUT_HANDLE);

@@ -46,7 +46,24 @@ constexpr DWORD fullscreenExStyle = WS_EX_APPWINDOW;
 constexpr DWORD windowedExStyle = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
 constexpr DWORD offscreenStyle = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN; // never visible
 constexpr DWORD consoleCloseWaitMs = 4000;
-constexpr int virtualKeys = 256;
+
+// The demo's key for a virtual key.
+Key keyOf(WPARAM virtualKey) {
+    switch (virtualKey) {
+    case VK_ESCAPE:
+        return Key::Escape;
+    case VK_SPACE:
+        return Key::Space;
+    case VK_HOME:
+        return Key::Home;
+    case VK_LEFT:
+        return Key::Left;
+    case VK_RIGHT:
+        return Key::Right;
+    default:
+        return Key::Other;
+    }
+}
 
 // wglGetProcAddress answers some failures with small made-up values.
 bool validProc(PROC proc) {
@@ -87,6 +104,7 @@ class Win32Display : public Display {
     Win32Display& operator=(const Win32Display&) = delete;
 
     OpenFailure open(const DisplayRequest& request) override {
+        formatRefused = false;
         if (!registerClass(request.title))
             return OpenFailure::Start;
         if (request.style == DisplayStyle::SwitchMode) {
@@ -101,9 +119,10 @@ class Win32Display : public Display {
         const PIXELFORMATDESCRIPTOR descriptor = describe(request.bitsPerPixel);
         const int pixelFormat = ChoosePixelFormat(dc, &descriptor);
         if (pixelFormat == 0)
-            return OpenFailure::PixelFormatChoice;
-        if (!SetPixelFormat(dc, pixelFormat, &descriptor))
-            return OpenFailure::PixelFormatSet;
+            return OpenFailure::PixelFormat;
+        formatRefused = !SetPixelFormat(dc, pixelFormat, &descriptor);
+        if (formatRefused)
+            return OpenFailure::PixelFormat;
         windowContext = wglCreateContext(dc);
         if (!windowContext)
             return OpenFailure::Context;
@@ -167,20 +186,6 @@ class Win32Display : public Display {
         return true;
     }
 
-    // Escape typed into the window arrives as WM_KEYDOWN, which the key
-    // state alone may miss (Wine); the key state also sees a press made
-    // while no message was taken. A capture's hidden window heeds only the
-    // messages its window received.
-    bool keyPressed(int key) override {
-        if (key <= 0 || key >= virtualKeys)
-            return false;
-        bool pressed = keySeen[key];
-        if (video == Video::Display && GetAsyncKeyState(key) != 0)
-            pressed = true;
-        keySeen[key] = false;
-        return pressed;
-    }
-
     void present() override {
         if (dc)
             SwapBuffers(dc);
@@ -204,6 +209,8 @@ class Win32Display : public Display {
         width = client.right - client.left;
         height = client.bottom - client.top;
     }
+
+    bool pixelFormatRefused() const override { return formatRefused; }
 
     WindowHandle window() const override { return reinterpret_cast<WindowHandle>(hwnd); }
 
@@ -232,15 +239,13 @@ class Win32Display : public Display {
     }
 
     // The window procedure of the class: the Close -> Destroy -> Quit chain
-    // runs through default handling; keys are noted for pollEvent and
-    // keyPressed.
+    // runs through default handling; a key going down is noted for
+    // pollEvent.
     LRESULT receive(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         switch (message) {
         case WM_KEYDOWN:
-            if (wParam < virtualKeys)
-                keySeen[wParam] = true;
             delivered.kind = Event::Kind::Key;
-            delivered.key = static_cast<int>(wParam); // virtual keys, as the Key constants
+            delivered.key = keyOf(wParam);
             delivered.repeat = (lParam & (LPARAM{1} << 30)) != 0; // the key was already down
             break;
         case WM_DESTROY:
@@ -387,8 +392,8 @@ class Win32Display : public Display {
     HGLRC offscreenContext = nullptr;
     bool closing = false;
     bool terminationDelivered = false;
-    bool keySeen[virtualKeys] = {}; // went down since the previous keyPressed
-    Event delivered;                // what the procedure saw of the message being dispatched
+    bool formatRefused = false; // open's format was found but not set
+    Event delivered;            // what the procedure saw of the message being dispatched
 };
 
 LRESULT CALLBACK classProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -74,6 +74,27 @@ shot() { DISPLAY=$SCREEN import -window root "$1"; }
 # picture FILE: where the demo's picture is on the screenshot (see picture.py).
 picture() { /usr/bin/python3 "$here/picture.py" "$1"; }
 
+# read_case ROW: one row of a test's table, "session|mode|box|extra" (mode
+# "" is plain; box "X Y W H"): sets session, mode and extra (blanks
+# trimmed), x y w h, what (for messages) and png (the screenshot's file).
+read_case() {
+  local box
+  IFS='|' read -r session mode box extra <<<"$1"
+  mode=$(xargs <<<"$mode")
+  extra=$(xargs <<<"$extra")
+  read -r x y w h <<<"$box"
+  what="$session ${mode:-plain}"
+  png=$ARTIFACTS/$session${mode:-plain}.png
+}
+
+# measure FILE: the picture in the screenshot FILE: its place (px py pw ph),
+# whether it has its inset (inset) and the brightest pixel beside it
+# (outside); noted under $what.
+measure() {
+  read -r _ px py pw ph _ inset _ outside <<<"$(picture "$1")"
+  note "$what: picture $pw x $ph at $px, $py; inset $inset; brightest beside it $outside"
+}
+
 # wait_picture FILE: takes screenshots until the picture with its inset shows
 # (up to 20 s on a loaded machine); leaves the last one in FILE.
 wait_picture() {

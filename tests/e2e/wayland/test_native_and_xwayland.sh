@@ -21,16 +21,12 @@ cases=(
   "xwayland|--windowed|* * 800 600 |"
 )
 for case in "${cases[@]}"; do
-  IFS='|' read -r session mode box named <<<"$case"
-  mode=$(xargs <<<"$mode")
-  read -r x y w h <<<"$box"
-  what="$session ${mode:-plain}"
-  png=$ARTIFACTS/$session${mode:-plain}.png
+  read_case "$case"
+  named=$extra
   # At 12 s: the rippling sphere, with the inset.
   start_demo_in "$session" --from 12 $mode
   wait_picture "$png"
-  read -r _ px py pw ph _ inset _ outside <<<"$(picture "$png")"
-  note "$what: picture $pw x $ph at $px, $py; inset $inset; brightest beside it $outside"
+  measure "$png"
   [[ $pw == "$w" && $ph == "$h" ]] || fail "$what: the picture is $pw x $ph, not $w x $h"
   [[ $x == "*" || ($px == "$x" && $py == "$y") ]] || fail "$what: the picture is at $px, $py, not $x, $y"
   [[ $x == "*" || $outside -le 8 ]] || fail "$what: the pillars are not black ($outside)"

@@ -21,12 +21,9 @@ cases=(
   "xwayland|        |~240 0 1440 1080|"
 )
 for case in "${cases[@]}"; do
-  IFS='|' read -r session mode box buffer <<<"$case"
-  mode=$(xargs <<<"$mode")
-  buffer=$(xargs <<<"$buffer")
-  read -r x y w h <<<"$box"
-  what="scale 2, $session ${mode:-plain}"
-  png=$ARTIFACTS/$session${mode:-plain}.png
+  read_case "$case"
+  buffer=$extra
+  what="scale 2, $what"
   since=$(wc -l <"$PROTOCOL")
   start_demo_in "$session" --from 12 $mode
   if [[ $session == native ]]; then
@@ -35,8 +32,7 @@ for case in "${cases[@]}"; do
     sleep 4
     shot "$png"
   fi
-  read -r _ px py pw ph _ inset _ outside <<<"$(picture "$png")"
-  note "$what: picture $pw x $ph at $px, $py; inset $inset; brightest beside it $outside"
+  measure "$png"
   if [[ $x == "~"* ]]; then
     x=${x#"~"}
     for pair in "$px $x" "$py $y" "$pw $w" "$ph $h"; do

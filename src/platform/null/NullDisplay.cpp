@@ -1,15 +1,29 @@
-#include "FakeDisplay.h"
+// The null port's display (the class is described in NullDisplay.h).
+//
+// PLATFORM
+//   Any: standard C++ only.
+//
+// LIMITATIONS
+//   The fake GL entry points answer for the most recently constructed
+//   display only.
+//
+// DEPENDENCIES
+//   The GL headers (for the fakes' signatures).
+#include "platform/null/NullDisplay.h"
 
-#include "gl/GL.h"
+#include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <cstring>
+
+namespace platform {
 
 namespace {
 
 int windowObject;
 
-FakeDisplay* answering = nullptr;
+NullDisplay* answering = nullptr;
 
 void record(const char* name) {
     if (answering)
@@ -137,34 +151,34 @@ void* address(const char* name) {
 
 } // namespace
 
-FakeDisplay::FakeDisplay() {
+NullDisplay::NullDisplay() {
     answering = this;
 }
 
-FakeDisplay::~FakeDisplay() {
+NullDisplay::~NullDisplay() {
     if (answering == this)
         answering = nullptr;
 }
 
-platform::WindowHandle FakeDisplay::windowHandle() const {
+platform::WindowHandle NullDisplay::windowHandle() const {
     return reinterpret_cast<platform::WindowHandle>(&windowObject);
 }
 
-int FakeDisplay::count(const std::string& name) const {
+int NullDisplay::count(const std::string& name) const {
     return static_cast<int>(std::count(calls.begin(), calls.end(), name));
 }
 
-bool FakeDisplay::call(const std::string& name) {
+bool NullDisplay::call(const std::string& name) {
     calls.push_back(name);
     return name == failing && count(name) == failingOccurrence;
 }
 
-bool FakeDisplay::step(platform::OpenFailure which) {
+bool NullDisplay::step(platform::OpenFailure which) {
     return failingStep != which;
 }
 
 // The steps in the order the contract gives them, each acquiring its part.
-platform::OpenFailure FakeDisplay::open(const platform::DisplayRequest& asked) {
+platform::OpenFailure NullDisplay::open(const platform::DisplayRequest& asked) {
     using platform::OpenFailure;
     calls.push_back("open");
     request = asked;
@@ -183,8 +197,7 @@ platform::OpenFailure FakeDisplay::open(const platform::DisplayRequest& asked) {
         return OpenFailure::Window;
     held.push_back("window");
     windowMade = true;
-    for (OpenFailure later :
-         {OpenFailure::PixelFormatChoice, OpenFailure::PixelFormatSet, OpenFailure::Context})
+    for (OpenFailure later : {OpenFailure::PixelFormat, OpenFailure::Context})
         if (!step(later))
             return later;
     held.push_back("window context");
@@ -194,7 +207,7 @@ platform::OpenFailure FakeDisplay::open(const platform::DisplayRequest& asked) {
     return OpenFailure::None;
 }
 
-bool FakeDisplay::openOffscreenTarget() {
+bool NullDisplay::openOffscreenTarget() {
     if (call("openOffscreenTarget"))
         return false;
     if (ownOffscreenContext)
@@ -202,7 +215,7 @@ bool FakeDisplay::openOffscreenTarget() {
     return true;
 }
 
-bool FakeDisplay::makeCurrent(platform::Target target) {
+bool NullDisplay::makeCurrent(platform::Target target) {
     const bool offscreen = target == platform::Target::Offscreen && ownOffscreenContext;
     if (call(offscreen ? "makeCurrent(shared)" : "makeCurrent"))
         return false;
@@ -213,7 +226,7 @@ bool FakeDisplay::makeCurrent(platform::Target target) {
     return true;
 }
 
-bool FakeDisplay::pollEvent(platform::Event& event) {
+bool NullDisplay::pollEvent(platform::Event& event) {
     calls.push_back("pollEvent");
     if (events.empty())
         return false;
@@ -222,35 +235,28 @@ bool FakeDisplay::pollEvent(platform::Event& event) {
     return true;
 }
 
-bool FakeDisplay::keyPressed(int key) {
-    calls.push_back("keyPressed");
-    keysAsked.push_back(key);
-    if (keyAnswers.empty())
-        return false;
-    bool answer = keyAnswers.front();
-    keyAnswers.pop_front();
-    return answer;
-}
-
-void FakeDisplay::present() {
+void NullDisplay::present() {
     calls.push_back("present");
     ++presents;
+    for (const LaterEvent& happening : later)
+        if (happening.afterPresents == presents)
+            events.push_back(happening.event);
 }
 
-void* FakeDisplay::glProcAddress(const char* name) {
+void* NullDisplay::glProcAddress(const char* name) {
     return call(std::string("glProcAddress ") + name) ? nullptr : address(name);
 }
 
-void FakeDisplay::drawableSize(int& width, int& height) {
+void NullDisplay::drawableSize(int& width, int& height) {
     width = windowMade ? drawableWidth : 0;
     height = windowMade ? drawableHeight : 0;
 }
 
-platform::WindowHandle FakeDisplay::window() const {
+platform::WindowHandle NullDisplay::window() const {
     return windowMade ? windowHandle() : nullptr;
 }
 
-void FakeDisplay::close() {
+void NullDisplay::close() {
     calls.push_back("close");
     current = "none";
     while (!held.empty()) {
@@ -259,3 +265,5 @@ void FakeDisplay::close() {
     }
     windowMade = false;
 }
+
+} // namespace platform

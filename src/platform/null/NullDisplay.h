@@ -1,10 +1,20 @@
-// A display that records every call by name, fails the step it is told to,
-// keeps a ledger of what opening acquired and closing released, and hands
-// out the events a test queues. Handles are made-up non-null pointers; no GL
-// context is ever current, so GL calls linked into the program do nothing.
-// Entry points fetched with glProcAddress are fakes that answer from the
-// fields below and record their calls in glCalls; only the most recently
-// constructed FakeDisplay answers them.
+// The null port's display: no window at all. It records every call by name, fails the step it is
+// told to, keeps a ledger of what opening acquired and closing released, and hands out the events a
+// test queues. Handles are made-up non-null pointers; no GL context is ever current, so GL calls
+// linked into the program do nothing. Entry points fetched with glProcAddress are fakes that answer
+// from the fields below and record their calls in glCalls; only the most recently constructed
+// NullDisplay answers them.
+//
+// PLATFORM
+//   Any: standard C++ only. The unit tests script it; a new port can start
+//   from the null port and replace one piece at a time.
+//
+// LIMITATIONS
+//   Nothing is ever shown and no GL context exists: the GL entry points it
+//   hands out are fakes, and GL calls linked into the program do nothing.
+//
+// DEPENDENCIES
+//   The GL headers (for the fakes' signatures).
 #pragma once
 
 #include "platform/Display.h"
@@ -13,10 +23,14 @@
 #include <string>
 #include <vector>
 
-class FakeDisplay : public platform::Display {
+namespace platform {
+
+class NullDisplay : public platform::Display {
   public:
     // The step of open that fails (None: open succeeds).
     platform::OpenFailure failingStep = platform::OpenFailure::None;
+    // A failing PixelFormat step: a format was found but not taken.
+    bool formatRefused = false;
     // Another call that fails: "openOffscreenTarget", "makeCurrent" (the
     // window's target), "makeCurrent(shared)" (the off-screen one),
     // "glProcAddress glX", ... or empty; and which call of that name: 1 for
@@ -34,11 +48,15 @@ class FakeDisplay : public platform::Display {
     // "offscreen context". close moves them, last first, to released.
     std::vector<std::string> held;
     std::vector<std::string> released;
+    // Events waiting to be polled, and events that happen later: each one
+    // joins events once present has been called afterPresents times (a key
+    // pressed while the pass after that present draws).
     std::deque<platform::Event> events;
-    // Answers of keyPressed, in order; false once used up. keysAsked: the
-    // key of each call.
-    std::deque<bool> keyAnswers;
-    std::vector<int> keysAsked;
+    struct LaterEvent {
+        int afterPresents;
+        platform::Event event;
+    };
+    std::vector<LaterEvent> later;
     int presents = 0;
 
     // What open was asked for.
@@ -50,10 +68,10 @@ class FakeDisplay : public platform::Display {
 
     platform::OpenFailure open(const platform::DisplayRequest& request) override;
     bool openOffscreenTarget() override;
+    bool pixelFormatRefused() const override { return formatRefused; }
     bool offscreenHasOwnContext() const override { return ownOffscreenContext; }
     bool makeCurrent(platform::Target target) override;
     bool pollEvent(platform::Event& event) override;
-    bool keyPressed(int key) override;
     void present() override;
     void* glProcAddress(const char* name) override;
     void drawableSize(int& width, int& height) override;
@@ -74,8 +92,8 @@ class FakeDisplay : public platform::Display {
     std::vector<std::string> glCalls;
     std::string current = "none";
 
-    FakeDisplay();
-    ~FakeDisplay() override;
+    NullDisplay();
+    ~NullDisplay() override;
 
     // What drawableSize answers, and where the latest glBlitFramebuffer put
     // the picture: x0, y0, x1, y1 of its destination.
@@ -90,3 +108,5 @@ class FakeDisplay : public platform::Display {
     bool step(platform::OpenFailure which);
     bool windowMade = false;
 };
+
+} // namespace platform

@@ -1,8 +1,9 @@
-// What a page does not have: other processes, signals, thread priorities, a
-// folder of its own. Each answers as the seam says for "not available".
+// What neither the null port nor a browser page has: other processes,
+// signals, thread priorities, a folder of its own. Each answers as the seam
+// says for "not available". The web port names this file too.
 //
 // PLATFORM
-//   Any browser.
+//   Any: standard C++ only (the null port; any browser).
 //
 // LIMITATIONS
 //   All of it, by design: see each function.
@@ -17,12 +18,13 @@
 namespace platform {
 
 std::string executableFolder() {
-    return {}; // Data/ is in the working folder of the page's file system
+    return {}; // Data/ is in the working folder (a page's: its file system's)
 }
 
 void lowerThisThreadsPriority() {}
 
-// A page is ended by closing it; nothing asks it to end otherwise.
+// Nothing asks the program to end but its display's Quit (a page ends when
+// it is closed).
 void watchTerminationRequests() {}
 bool terminationRequested() {
     return false;
