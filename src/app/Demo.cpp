@@ -66,7 +66,7 @@ std::unique_ptr<GLCheck> startGLCheck(platform::Display& display, GLWindow& wind
 Demo::Demo(platform::Display& demoDisplay, platform::Counter& demoCounter,
            const Options& demoOptions, std::int64_t startCount)
     : display(demoDisplay), counter(demoCounter), options(demoOptions),
-      startedAt(static_cast<double>(startCount) / static_cast<double>(counter.frequency())) {}
+      startedAt(counterSeconds(counter, startCount)) {}
 
 Demo::~Demo() = default;
 
@@ -172,20 +172,7 @@ int Demo::finish() {
 }
 
 bool Demo::renderCaptureFrame(long frame, int fps) {
-    if (!loop || frame < 0 || fps <= 0)
-        return false;
-    loop->cursor = SlotCursor();
-    for (unsigned slot = 0; slot < SceneTimeline::slotCount; ++slot)
-        timeline->scenes[slot]->restart();
-    const float step = static_cast<float>(1.0 / fps);
-    for (long pass = 0; pass <= frame; ++pass) {
-        const double at = static_cast<double>(pass) / fps;
-        const float delta = pass == 0 ? 0.0f : step;
-        const auto drawing = pass == frame ? MainLoop::Drawing::On : MainLoop::Drawing::Off;
-        if (!loop->pass(at, delta, Music::spectrumAt, drawing))
-            return false;
-    }
-    return true;
+    return loop && loop->replayTo(frame, FixedRate{fps}, Music::spectrumAt);
 }
 
 int runDemo(platform::Display& display, platform::Counter& counter, const Options& options,

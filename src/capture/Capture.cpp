@@ -15,6 +15,7 @@
 #include "platform/Threads.h"
 #include "run/FrameStats.h"
 #include "run/MainLoop.h"
+#include "run/Timer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,10 +54,6 @@ platform::SilentAudioDevice silentDevice;
 
 std::string inFolder(const Options& options, const char* name) {
     return std::string(options.captureDir) + "/" + name;
-}
-
-double seconds(platform::Counter& counter) {
-    return static_cast<double>(counter.now()) / static_cast<double>(counter.frequency());
 }
 
 // The soundtrack from frame range.first / fps to range.end / fps, silence
@@ -130,33 +127,30 @@ struct Rendered {
 Rendered renderFrames(MainLoop& loop, const Options& options, FrameRange range, FrameWriter& writer,
                       CaptureProgress& progress, platform::Counter& counter, FrameStats* stats,
                       double startedAt) {
-    const double fps = options.fps;
-    const float step = static_cast<float>(1.0 / fps);
+    const FixedRate clock{options.fps};
     Rendered rendered;
     long& frame = rendered.next;
     for (; frame < range.end; ++frame) {
         const bool written = frame >= range.first;
         unsigned char* pixels = written ? writer.acquire() : nullptr;
-        const double passStart = seconds(counter);
+        const double passStart = counterSeconds(counter);
         if (!loop.window.pumpAndSwap()) {
             rendered.interrupted = true;
             break;
         }
         // Frame 0 is the first pass, also when it is not written, so every
         // range sees the same passes before its first frame.
-        const double at = static_cast<double>(frame) / fps;
-        const float delta = frame == 0 ? 0.0f : step;
-        if (!loop.pass(at, delta, Music::spectrumAt, MainLoop::Drawing::On))
+        if (!loop.pass(clock.timeOf(frame), clock.deltaOf(frame), Music::spectrumAt,
+                       MainLoop::Drawing::On))
             break;
         if (written) {
             // As stored: the sinks take either order, so the rows need
             // not be turned over here.
             loop.window.picture.readAsStored(pixels);
             if (stats) {
-                const double now = seconds(counter);
+                const double now = counterSeconds(counter);
                 if (frame == range.first)
-                    stats->setFirstFrameSeconds(now - startedAt -
-                                                platform::secondsInMessageBoxes());
+                    stats->firstPictureAt(now, startedAt);
                 stats->record(loop.cursor.slot, now - passStart);
             }
             writer.submit(frame);

@@ -3,7 +3,6 @@
 #include "audio/Music.h"
 #include "gl/GLWindow.h"
 #include "live/LiveControls.h"
-#include "platform/MessageBox.h"
 #include "run/FrameStats.h"
 #include "run/MainLoop.h"
 #include "run/Timer.h"
@@ -15,10 +14,6 @@ namespace {
 // A live pass hears the soundtrack as it plays, whatever the moment.
 std::uint32_t soundHeardNow(double, float* spectrum) {
     return Music::fetchSpectrum(spectrum);
-}
-
-double counterSeconds(Timer& timer) {
-    return static_cast<double>(timer.source.now()) / static_cast<double>(timer.source.frequency());
 }
 
 } // namespace
@@ -50,9 +45,7 @@ bool LiveRun::step() {
 
 void LiveRun::timeFirstPicture() {
     if (stats && drawn && !pictureTimed) {
-        // Less the time boxes were up: that is the person's, not the program's.
-        stats->setFirstFrameSeconds(counterSeconds(controls.timer) - startedAt -
-                                    platform::secondsInMessageBoxes());
+        stats->firstPictureAt(counterSeconds(controls.timer.source), startedAt);
         pictureTimed = true;
     }
 }

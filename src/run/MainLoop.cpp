@@ -34,19 +34,17 @@ bool MainLoop::pass(double at, float delta, SpectrumAt spectrumAt, Drawing drawi
 }
 
 void MainLoop::seekTo(float time, SpectrumAt spectrumAt) {
-    cursor = SlotCursor();
-    for (unsigned slot = 0; slot < SceneTimeline::slotCount; ++slot)
-        timeline.scenes[slot]->restart();
+    rewind();
     if (!(time >= 0.0f)) // negative or NaN: the start
         time = 0.0f;
     // The passes of a capture at seekRate frames a second, the same times
     // and deltas, so that a seek and a capture agree on every scene's state;
     // the last pass is at time itself.
-    const float step = static_cast<float>(1.0 / seekRate);
+    const FixedRate clock{seekRate};
     float previous = 0.0f;
     for (long pass = 0;; ++pass) {
-        double at = static_cast<double>(pass) / seekRate;
-        float delta = pass == 0 ? 0.0f : step;
+        double at = clock.timeOf(pass);
+        float delta = clock.deltaOf(pass);
         if (static_cast<float>(at) >= time) {
             if (static_cast<float>(at) != time) {
                 delta = time - previous;
@@ -60,6 +58,24 @@ void MainLoop::seekTo(float time, SpectrumAt spectrumAt) {
             return; // the end
         previous = static_cast<float>(at);
     }
+}
+
+bool MainLoop::replayTo(long last, FixedRate clock, SpectrumAt spectrumAt) {
+    if (last < 0 || clock.rate <= 0)
+        return false;
+    rewind();
+    for (long pass = 0; pass <= last; ++pass) {
+        const Drawing drawing = pass == last ? Drawing::On : Drawing::Off;
+        if (!this->pass(clock.timeOf(pass), clock.deltaOf(pass), spectrumAt, drawing))
+            return false;
+    }
+    return true;
+}
+
+void MainLoop::rewind() {
+    cursor = SlotCursor();
+    for (unsigned slot = 0; slot < SceneTimeline::slotCount; ++slot)
+        timeline.scenes[slot]->restart();
 }
 
 // Whether a pass with drawing off needs the spectrum: some update it runs

@@ -6,6 +6,7 @@
 // seek and a whole run agree on every scene's state.
 #pragma once
 
+#include "run/Replay.h"
 #include "run/SceneTimeline.h"
 
 #include <cstdint>
@@ -43,6 +44,14 @@ class MainLoop {
     // cursor at the end. Allocates nothing; the spectrum buffer is left
     // holding the spectrum at time.
     void seekTo(float time, SpectrumAt spectrumAt);
+    // Draws pass `last` of a replay at clock's rate, exactly as a capture at
+    // that rate draws its frame `last` (the same times, deltas and spectra):
+    // from the first slot and the scenes' first state, the passes before it
+    // run with drawing off. False when last is negative or past the end.
+    bool replayTo(long last, FixedRate clock, SpectrumAt spectrumAt);
+    // Back to the first slot and every scene's first state, as before the
+    // first pass.
+    void rewind();
 
     GLWindow& window;
     SceneTimeline& timeline;

@@ -9,6 +9,11 @@
 
 #include <cstdint>
 
+// The counter's reading now, and a reading, in seconds since its own origin
+// (double precision: a machine may have been up for weeks).
+double counterSeconds(platform::Counter& counter);
+double counterSeconds(platform::Counter& counter, std::int64_t count);
+
 class Timer {
   public:
     explicit Timer(platform::Counter& counter);

@@ -24,6 +24,7 @@ struct RenderCall {
     float delta;
     const float* spectrum;
     unsigned slot;
+    bool drawn = true; // render; false: update
 };
 
 class RecordingScene : public Scene {
@@ -32,6 +33,9 @@ class RecordingScene : public Scene {
         : calls(log), index(id) {}
     void render(float time, float delta, const float* spectrum, unsigned slot) override {
         calls.push_back({index, {time, delta, spectrum, slot}});
+    }
+    void update(float time, float delta, const float* spectrum, unsigned slot) override {
+        calls.push_back({index, {time, delta, spectrum, slot, false}});
     }
     std::vector<std::pair<int, RenderCall>>& calls;
     int index;
@@ -115,6 +119,50 @@ TEST(MainLoop, ASceneRendersIntoTheOffscreenTargetThenTheWindow) {
     f.display.calls.clear();
     f.pass(7.5f);
     EXPECT_EQ(f.display.calls, (std::vector<std::string>{"makeCurrent(shared)", "makeCurrent"}));
+}
+
+// A replay draws only its last pass, at the time and delta a capture at that
+// rate gives its frame, after every earlier pass has updated the scenes;
+// whatever ran before it, it starts again from the first slot (after two
+// passes at 40 s, slot 3).
+TEST(MainLoop, AReplayDrawsItsLastPassAsACaptureAtThatRateWould) {
+    struct Case {
+        long frame;
+        int fps;
+        bool drawn; // false: past the end, or no such frame (nothing changes)
+        unsigned slot;
+    };
+    const Case cases[] = {
+        {0, 4, true, 1},     {28, 4, true, 2},   {29, 4, true, 3},    {1, 60, true, 1},
+        {217, 4, true, 8},   {218, 4, false, 8}, {545, 10, false, 8}, {-1, 4, false, 3},
+        {3269, 60, true, 8}, {5, 0, false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frame << " at " << c.fps << " fps");
+        Fixture f;
+        f.pass(40.0f); // a run elsewhere first: the replay must not start from it
+        f.pass(40.0f);
+        f.calls.clear();
+        EXPECT_EQ(f.loop.replayTo(c.frame, FixedRate{c.fps}, noSpectrum), c.drawn);
+        EXPECT_EQ(f.loop.cursor.slot, c.slot);
+        if (!c.drawn)
+            continue;
+        const float time = static_cast<float>(static_cast<double>(c.frame) / c.fps);
+        const float delta = c.frame == 0 ? 0.0f : static_cast<float>(1.0 / c.fps);
+        std::size_t firstDrawn = f.calls.size();
+        for (std::size_t i = 0; i < f.calls.size(); ++i)
+            if (f.calls[i].second.drawn && firstDrawn == f.calls.size())
+                firstDrawn = i;
+        ASSERT_LT(firstDrawn, f.calls.size());
+        for (std::size_t i = firstDrawn; i < f.calls.size(); ++i) {
+            EXPECT_TRUE(f.calls[i].second.drawn);
+            EXPECT_EQ(f.calls[i].second.time, time);
+            EXPECT_EQ(f.calls[i].second.delta, delta);
+        }
+        // The passes before it, each at its own moment, only updated.
+        for (std::size_t i = 0; i < firstDrawn; ++i)
+            EXPECT_LT(f.calls[i].second.time, time);
+    }
 }
 
 TEST(Demo, AWindowThatFailsEndsWithOneAndStartsNothing) {
