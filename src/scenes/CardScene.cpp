@@ -3,8 +3,17 @@
 #include "gl/GL.h"
 #include "scenes/BandQuad.h"
 #include "scenes/Overlays.h"
+#include "scenes/StandIns.h"
 
 CardScene::CardScene(const char* path) : picture(std::make_unique<Texture>(path)) {}
+
+CardScene::CardScene(std::unique_ptr<Texture> givenPicture) : picture(std::move(givenPicture)) {}
+
+void CardScene::warmUp() {
+    CardScene card(pngStandIn());
+    card.render(0, 0, silentSpectrum, 0);
+    freeStandIn(*card.picture);
+}
 
 void CardScene::render(float, float, const float*, unsigned) {
     setOverlaySpace();

@@ -1,6 +1,12 @@
 #include "scenes/FlashScene.h"
 
 #include "gl/GL.h"
+#include "scenes/StandIns.h"
+
+void FlashScene::warmUp() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    FlashScene().render(0, 0, silentSpectrum, 0);
+}
 
 void FlashScene::render(float, float, const float*, unsigned) {
     glMatrixMode(GL_PROJECTION);

@@ -9,4 +9,5 @@ class FlashScene : public Scene {
   public:
     // Leaves the projection matrix current and set to identity.
     void render(float time, float delta, const float* spectrum, unsigned slot) override;
+    static void warmUp();
 };

@@ -3,6 +3,7 @@
 #include "gl/GL.h"
 #include "scenes/BandQuad.h"
 #include "scenes/Overlays.h"
+#include "scenes/StandIns.h"
 
 #include <limits>
 
@@ -45,6 +46,13 @@ void LogoScene::update(float time, float, const float* spectrum, unsigned) {
 void LogoScene::restart() {
     currentLogo = normalLogo.get();
     beatTime = -std::numeric_limits<float>::infinity();
+}
+
+void LogoScene::warmUp() {
+    LogoScene logo(pngStandIn(), pngStandIn());
+    logo.render(0, 0, silentSpectrum, 0);
+    freeStandIn(*logo.normalLogo);
+    freeStandIn(*logo.beatLogo);
 }
 
 void LogoScene::render(float time, float, const float* spectrum, unsigned) {

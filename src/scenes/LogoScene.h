@@ -28,6 +28,7 @@ class LogoScene : public Scene {
     bool updateReadsSpectrum() const override { return true; }
     // The normal logo, no beat yet.
     void restart() override;
+    static void warmUp();
 
     Texture* currentLogo = nullptr; // one of the two below
     std::unique_ptr<Texture> normalLogo;

@@ -14,6 +14,14 @@
 // what it turned on. Its depth values stay for the rest of the pass: the
 // overlays all lie at the middle of the depth range, so a scene that draws
 // there (the flash's full-target quad) hides the overlays drawn after it.
+//
+// Each kind of scene also has a static warmUp(), which its row kind in the
+// timeline's table names: before the timeline starts, in the target current
+// and with the state a render inherits, it draws every way the kind draws,
+// once, with stand-ins for its content (scenes/StandIns.h), so that the GL
+// pays for its first use of each then rather than in the kind's first
+// passes. It may leave any state for the caller to restore, and frees what
+// it made. A kind that draws nothing has none.
 #pragma once
 
 class Scene {

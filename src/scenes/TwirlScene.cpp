@@ -4,6 +4,7 @@
 #include "assets/Texture.h"
 #include "gl/GL.h"
 #include "scenes/SphereMap.h"
+#include "scenes/StandIns.h"
 #include "scenes/TwistMorph.h"
 
 #include <algorithm>
@@ -50,6 +51,10 @@ void TwirlScene::update(float time, float delta, const float*, unsigned) {
 
 void TwirlScene::restart() {
     morph->restart();
+}
+
+void TwirlScene::warmUp() {
+    drawSphereMappedStandIn();
 }
 
 void TwirlScene::render(float time, float delta, const float* spectrum, unsigned) {

@@ -41,6 +41,8 @@ class TwirlScene : public Scene {
     // projection and camera; leaves texturing and texture-coordinate
     // generation off.
     void render(float time, float delta, const float* spectrum, unsigned slot) override;
+    // Its sphere-mapped mesh, on stand-ins.
+    static void warmUp();
     // The morph's step of render, on its angles alone: the torus's positions
     // are rewritten from them by the next render anyway.
     void update(float time, float delta, const float* spectrum, unsigned slot) override;

@@ -4,6 +4,7 @@
 #include "assets/Texture.h"
 #include "gl/GL.h"
 #include "scenes/SphereMap.h"
+#include "scenes/StandIns.h"
 #include "scenes/WaveRipple.h"
 
 WaveScene::WaveScene(const char* spherePicture, const char* discPicture)
@@ -14,6 +15,10 @@ WaveScene::WaveScene(const char* spherePicture, const char* discPicture)
 }
 
 WaveScene::~WaveScene() = default;
+
+void WaveScene::warmUp() {
+    drawSphereMappedStandIn();
+}
 
 void WaveScene::render(float time, float, const float* spectrum, unsigned) {
     bool sphereReady = rippleModel(*sphere, *restSphere, time, spectrum);

@@ -26,6 +26,8 @@ class WaveScene : public Scene {
     // projection and camera; leaves texturing and texture-coordinate
     // generation off.
     void render(float time, float delta, const float* spectrum, unsigned slot) override;
+    // Its sphere-mapped mesh, on stand-ins.
+    static void warmUp();
 
     std::unique_ptr<Texture> circleTexture;
     std::unique_ptr<Texture> sphereTexture;

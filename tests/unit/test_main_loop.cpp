@@ -2,6 +2,11 @@
 #include "assets/Texture.h"
 #include "gl/GLWindow.h"
 #include "run/MainLoop.h"
+#include "scenes/CardScene.h"
+#include "scenes/FlashScene.h"
+#include "scenes/LogoScene.h"
+#include "scenes/TwirlScene.h"
+#include "scenes/WaveScene.h"
 
 #include "FakeCounter.h"
 #include "FakeDisplay.h"
@@ -235,6 +240,17 @@ TEST(SceneTimeline, ThePreloadListsEveryPictureOnceInLoadingOrder) {
         "Data\\Logo2.png",  "Data\\green.jpg",  "Data\\wierd.jpg",
         "Data\\twirl.jpg",  "Data\\Greetz.png", "Data\\Creds.png"};
     EXPECT_EQ(std::vector<std::string>(paths, paths + count), expected);
+}
+
+// Each kind of scene that draws warms the GL up once, in the order the
+// timeline first shows it; the sync log draws nothing.
+TEST(SceneTimeline, EachKindThatDrawsWarmsUpOnceInTimelineOrder) {
+    SceneTimeline::WarmUp warmUps[SceneTimeline::slotCount] = {};
+    const unsigned count = SceneTimeline::warmUps(warmUps);
+    const std::vector<SceneTimeline::WarmUp> expected = {LogoScene::warmUp, FlashScene::warmUp,
+                                                         WaveScene::warmUp, TwirlScene::warmUp,
+                                                         CardScene::warmUp};
+    EXPECT_EQ(std::vector<SceneTimeline::WarmUp>(warmUps, warmUps + count), expected);
 }
 
 TEST(SceneTimeline, SlotsFollowEachOtherAndTheInsetShowsOverTheThreeDimensionalOnes) {
