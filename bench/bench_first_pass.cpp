@@ -41,7 +41,7 @@ void BM_FirstPasses(benchmark::State& state) {
     platform::SdlDisplay display;
     for (auto _ : state) {
         GLWindow window(display, 800, 600, 32, false, "Palovire Demo");
-        if (!window.ready) {
+        if (!window.isReady()) {
             state.SkipWithError("no window");
             return;
         }

@@ -28,7 +28,7 @@ Demo& demo() {
 
 // The demo's window, or null with the benchmark marked skipped.
 Demo* readyDemo(benchmark::State& state) {
-    if (demo().window.ready)
+    if (demo().window.isReady())
         return &demo();
     state.SkipWithError("no window");
     return nullptr;
@@ -90,12 +90,12 @@ void BM_PassWithInsetCompletedBy(benchmark::State& state) {
     Demo& d = *ready;
     EmptyScene empty;
     float spectrum[512] = {};
-    const bool hadFences = d.window.fences;
+    const bool hadFences = d.window.insetBinding().fenced;
     if (state.range(0) == 0 && !hadFences) {
         state.SkipWithError("this GL has no fences");
         return;
     }
-    d.window.fences = hadFences && state.range(0) == 0;
+    d.window.setFencing(hadFences && state.range(0) == 0);
     for (auto _ : state) {
         d.window.makePbufferCurrent();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -103,7 +103,6 @@ void BM_PassWithInsetCompletedBy(benchmark::State& state) {
         if (state.range(0) == 2) {
             glFlush();
             d.display->makeCurrent(platform::Target::Window);
-            d.window.pbufferCurrent = false;
         } else {
             d.window.makeWindowCurrent();
         }
@@ -113,7 +112,8 @@ void BM_PassWithInsetCompletedBy(benchmark::State& state) {
         drawLetterbox(d.topBar, d.bottomBar);
         glFinish();
     }
-    d.window.fences = hadFences;
+    d.window.setFencing(hadFences);
+    d.window.makeWindowCurrent(); // its own record of the current target again
 }
 BENCHMARK(BM_PassWithInsetCompletedBy)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 

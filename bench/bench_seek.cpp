@@ -44,7 +44,7 @@ struct Demo {
         if (!fs::is_directory("Data"))
             return;
         window = std::make_unique<GLWindow>(*display, 800, 600, 32, false, "Palovire Bench");
-        if (!window->ready)
+        if (!window->isReady())
             return;
         Music::setAudioDevice(&silence);
         Music::start(display->window(), "Data\\happyhc.mp3", 0.0);

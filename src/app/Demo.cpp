@@ -33,7 +33,7 @@ constexpr int height = 600;
 // Both contexts' errors (one context: the window's holds them all); the
 // window's context is current again afterwards.
 void lookAtBoth(GLCheck& check, GLWindow& window, const char* stage) {
-    if (window.ownPbufferContext) {
+    if (window.insetBinding().ownContext) {
         window.makePbufferCurrent();
         check.after(platform::Target::Offscreen, stage);
         window.makeWindowCurrent();
@@ -44,7 +44,7 @@ void lookAtBoth(GLCheck& check, GLWindow& window, const char* stage) {
 // Watches every context of the window and reports what setting them up did.
 std::unique_ptr<GLCheck> startGLCheck(platform::Display& display, GLWindow& window) {
     auto check = std::make_unique<GLCheck>(stderr);
-    if (window.ownPbufferContext) {
+    if (window.insetBinding().ownContext) {
         window.makePbufferCurrent();
         check->watch(display, platform::Target::Offscreen);
         window.makeWindowCurrent();
@@ -90,14 +90,14 @@ bool Demo::start() {
     window = std::make_unique<GLWindow>(display, width, height, 32, options.fullscreen && !capture,
                                         "Palovire Demo", options.fit && !capture, capture,
                                         options.frameWidth, options.frameHeight);
-    if (capture && window->frameTooLarge) {
+    const GLWindow::FrameLimit limit = window->frameLimit();
+    if (capture && limit.exceeded) {
         std::fprintf(stderr, "palovire: --size %dx%d is larger than this OpenGL draws (%d x %d)\n",
-                     options.frameWidth, options.frameHeight, window->maxFrameWidth,
-                     window->maxFrameHeight);
+                     options.frameWidth, options.frameHeight, limit.maxWidth, limit.maxHeight);
         exitCode = 2;
         return false;
     }
-    if (!window->ready)
+    if (!window->isReady())
         return false;
     exitCode = 0;
     if (options.glCheck)
@@ -145,8 +145,8 @@ bool Demo::start() {
     preload.reset();
 
     if (capture) {
-        exitCode = runCapture(*loop, options, window->frameWidth, window->frameHeight, counter,
-                              stats.get(), startedAt);
+        exitCode = runCapture(*loop, options, window->layout().frameWidth,
+                              window->layout().frameHeight, counter, stats.get(), startedAt);
         return false;
     }
     if (window->escapePressed())

@@ -146,7 +146,7 @@ Rendered renderFrames(MainLoop& loop, const Options& options, FrameRange range, 
         if (written) {
             // As stored: the sinks take either order, so the rows need
             // not be turned over here.
-            loop.window.picture.readAsStored(pixels);
+            loop.window.readPictureAsStored(pixels);
             if (stats) {
                 const double now = counterSeconds(counter);
                 if (frame == range.first)
@@ -223,7 +223,7 @@ int runCapture(MainLoop& loop, const Options& options, int width, int height,
     if (!writeAudio(options, range))
         return 1;
     Outputs outputs;
-    const bool bottomUp = !loop.window.picture.storedTopDown();
+    const bool bottomUp = !loop.window.pictureStoredTopDown();
     if (!openOutputs(options, width, height, bottomUp, outputs))
         return 1;
 

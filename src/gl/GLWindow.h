@@ -58,7 +58,7 @@ class GLWindow {
     // event. False, with nothing presented, when the event is Quit (the
     // close box, a termination request) or an earlier call took Quit or
     // Escape. A
-    // key taken is left in pressedKey for the caller.
+    // key taken is left in lastKey for the caller.
     bool pumpAndSwap();
     // The driver's own poll of Escape: down now, or pressed since the
     // previous poll, whether or not pumpAndSwap has taken its event.
@@ -76,6 +76,75 @@ class GLWindow {
     void bindPbufferTexture();
     void releasePbufferTexture();
 
+    // A capture: the picture of the latest pass, RGB, bottom row first, in
+    // the window's context.
+    void readPicture(unsigned char* pixels);
+    // The same rows in the order they are stored (pictureStoredTopDown).
+    void readPictureAsStored(unsigned char* pixels) { picture.readAsStored(pixels); }
+    bool pictureStoredTopDown() const { return picture.storedTopDown(); }
+
+    // Construction succeeded: the window is open, its context current.
+    bool isReady() const { return ready; }
+
+    // Where the picture lies in what the window's context draws into, and
+    // the sizes the scenes and the overlays draw at.
+    struct Layout {
+        int width; // the picture's size, the window's viewport
+        int height;
+        int frameWidth;  // what the window's context draws into: a capture's
+        int frameHeight; // given size, --fit's screen, else the picture's
+        int pictureX;    // the picture in it, from its bottom left
+        int pictureY;
+        float lineWidth;  // the inset's frame: one pixel at 600 rows, in proportion
+        int pbufferWidth; // the p-buffer's picture, which the inset shows
+        int pbufferHeight;
+        bool fitDesktop; // --fit's layout (asked for, or a mode not switched)
+    };
+    Layout layout() const {
+        return {width,    height,    frameWidth,   frameHeight,   pictureX,
+                pictureY, lineWidth, pbufferWidth, pbufferHeight, fitDesktop};
+    }
+
+    // A capture's frame larger than the GL draws (not ready, no box shown):
+    // the largest it draws.
+    struct FrameLimit {
+        bool exceeded;
+        int maxWidth;
+        int maxHeight;
+    };
+    FrameLimit frameLimit() const { return {frameTooLarge, maxFrameWidth, maxFrameHeight}; }
+
+    // How the inset's picture reaches the window: the p-buffer's framebuffer
+    // object and colour texture, whether the p-buffer has a context of its
+    // own (and so its own GL errors) and whether its drawing is fenced.
+    struct InsetBinding {
+        unsigned int framebuffer;
+        unsigned int texture;
+        bool ownContext;
+        bool fenced;
+    };
+    InsetBinding insetBinding() const {
+        return {pbuffer, pbufferTexture, ownPbufferContext, fences};
+    }
+
+    // The key the latest pumpAndSwap took (0: it took none) and whether it
+    // came from the key being held.
+    struct KeyTaken {
+        int key;
+        bool repeats;
+    };
+    KeyTaken lastKey() const { return {pressedKey, pressedKeyRepeats}; }
+
+    // The window context's picture target (--fit, a capture), for tests.
+    const PictureTarget& pictureTarget() const { return picture; }
+    // The framebuffer entry points the window fetched, for tests that build
+    // targets of their own beside it.
+    FramebufferFunctions& framebufferFunctions() { return framebuffer; }
+    // For the benchmark that compares the ways of completing the inset:
+    // fencing off (where the GL has fences) falls back to glFinish.
+    void setFencing(bool on) { fences = on; }
+
+  private:
     platform::Display& display;
     int width = 0; // the picture's size, the window's viewport
     int height = 0;
@@ -121,10 +190,6 @@ class GLWindow {
     // The window context's picture (--fit, a capture), else the window's drawable.
     PictureTarget picture;
 
-    // A capture: the picture of the latest pass, RGB, bottom row first, in
-    // the window's context.
-    void readPicture(unsigned char* pixels);
-
     // The key the latest pumpAndSwap took (0: it took none) and whether it
     // came from the key being held.
     int pressedKey = 0;
@@ -134,7 +199,6 @@ class GLWindow {
 
     bool ready = false;
 
-  private:
     bool construct(const char* title, int bits, bool fullscreen);
     bool setUpPbuffer();
     void createAttachments();

@@ -29,7 +29,8 @@ bool LiveRun::step() {
         return false;
     }
     timeFirstPicture();
-    controls.onKey(window.pressedKey, window.pressedKeyRepeats);
+    const GLWindow::KeyTaken key = window.lastKey();
+    controls.onKey(key.key, key.repeats);
     float time = 0;
     float delta = 0;
     controls.read(time, delta);

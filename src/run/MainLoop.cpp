@@ -106,7 +106,7 @@ void MainLoop::renderScene(float time, float delta, bool drawn) {
     window.makePbufferCurrent();
     glClear(clearBits);
     scene->render(time, delta, spectrum, slot);
-    if (glCheck && window.ownPbufferContext)
+    if (glCheck && window.insetBinding().ownContext)
         glCheck->afterPass(platform::Target::Offscreen, time, slot);
     window.makeWindowCurrent();
     glClear(clearBits);

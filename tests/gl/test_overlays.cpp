@@ -164,7 +164,7 @@ std::uint32_t keepSpectrum(double, float*) {
 class Overlays : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(window.ready) << (boxes.boxes.empty() ? "" : boxes.boxes[0].text);
+        ASSERT_TRUE(window.isReady()) << (boxes.boxes.empty() ? "" : boxes.boxes[0].text);
         std::string data = sourceDir() + "/Data/";
         std::string plainBar = writePicture("bar.png", 16, 16, [](int, int) { return white; });
         topBar = std::make_unique<Texture>(plainBar.c_str());
