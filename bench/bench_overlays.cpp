@@ -51,7 +51,7 @@ BENCHMARK(BM_PassWithoutInset)->Unit(benchmark::kMicrosecond);
 
 // A pass of a slot with the inset: the scene into the p-buffer and the
 // window, then the overlays.
-void passesWithInset(benchmark::State& state, Scene& scene, unsigned slot) {
+void passesWithInset(benchmark::State& state, Scene& scene) {
     Demo* ready = readyDemo(state);
     if (!ready)
         return;
@@ -60,10 +60,10 @@ void passesWithInset(benchmark::State& state, Scene& scene, unsigned slot) {
     for (auto _ : state) {
         d.window.makePbufferCurrent();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        scene.render(7.0f, 0.01f, spectrum, slot);
+        scene.render(7.0f, 0.01f, spectrum);
         d.window.makeWindowCurrent();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        scene.render(7.0f, 0.01f, spectrum, slot);
+        scene.render(7.0f, 0.01f, spectrum);
         setOverlaySpace();
         drawInset(d.window);
         drawLetterbox(d.topBar, d.bottomBar);
@@ -75,7 +75,7 @@ void passesWithInset(benchmark::State& state, Scene& scene, unsigned slot) {
 // and the inset.
 void BM_PassWithInset(benchmark::State& state) {
     EmptyScene empty;
-    passesWithInset(state, empty, 3);
+    passesWithInset(state, empty);
 }
 BENCHMARK(BM_PassWithInset)->Unit(benchmark::kMicrosecond);
 
@@ -99,7 +99,7 @@ void BM_PassWithInsetCompletedBy(benchmark::State& state) {
     for (auto _ : state) {
         d.window.makePbufferCurrent();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        empty.render(7.0f, 0.01f, spectrum, 3);
+        empty.render(7.0f, 0.01f, spectrum);
         if (state.range(0) == 2) {
             glFlush();
             d.display->makeCurrent(platform::Target::Window);
@@ -134,7 +134,7 @@ BENCHMARK(BM_ContextRoundTrip)->Unit(benchmark::kMicrosecond);
 // depth test.
 void BM_FlashPass(benchmark::State& state) {
     FlashScene flash;
-    passesWithInset(state, flash, 2);
+    passesWithInset(state, flash);
 }
 BENCHMARK(BM_FlashPass)->Unit(benchmark::kMicrosecond);
 

@@ -104,8 +104,8 @@ void BM_TwirlAngleSteps(benchmark::State& state) {
         twirl->restart();
         for (long pass = 0; pass < passes; ++pass) {
             const float time = 23.125f + pass / 60.0f;
-            twirl->update(time, 1.0f / 60, d.spectrum, 5);
-            twirl->update(time, 1.0f / 60, d.spectrum, 5);
+            twirl->update(time, 1.0f / 60, d.spectrum);
+            twirl->update(time, 1.0f / 60, d.spectrum);
         }
     }
     state.counters["vertices"] = twirl->morph->count;

@@ -99,18 +99,18 @@ void MainLoop::renderScene(float time, float delta, bool drawn) {
     }
     Scene* scene = timeline.scenes[slot];
     if (!drawn) {
-        scene->update(time, delta, spectrum, slot); // the off-screen render
-        scene->update(time, delta, spectrum, slot); // the window's
+        scene->update(time, delta, spectrum); // the off-screen render
+        scene->update(time, delta, spectrum); // the window's
         return;
     }
     window.makePbufferCurrent();
     glClear(clearBits);
-    scene->render(time, delta, spectrum, slot);
+    scene->render(time, delta, spectrum);
     if (glCheck && window.insetBinding().ownContext)
         glCheck->afterPass(platform::Target::Offscreen, time, slot);
     window.makeWindowCurrent();
     glClear(clearBits);
-    scene->render(time, delta, spectrum, slot);
+    scene->render(time, delta, spectrum);
 }
 
 void MainLoop::renderOverlays(float time, float delta, bool drawn) {
@@ -125,7 +125,7 @@ void MainLoop::renderOverlays(float time, float delta, bool drawn) {
         return;
     Scene* logo = timeline.scenes[SceneTimeline::logoSlot];
     if (drawn)
-        logo->render(time, delta, spectrum, slot);
+        logo->render(time, delta, spectrum);
     else
-        logo->update(time, delta, spectrum, slot);
+        logo->update(time, delta, spectrum);
 }

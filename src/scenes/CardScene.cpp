@@ -11,11 +11,11 @@ CardScene::CardScene(std::unique_ptr<Texture> givenPicture) : picture(std::move(
 
 void CardScene::warmUp() {
     CardScene card(pngStandIn());
-    card.render(0, 0, silentSpectrum, 0);
+    card.render(0, 0, silentSpectrum);
     freeStandIn(*card.picture);
 }
 
-void CardScene::render(float, float, const float*, unsigned) {
+void CardScene::render(float, float, const float*) {
     setOverlaySpace();
     glColor3f(1, 1, 1);
     glEnable(GL_BLEND);

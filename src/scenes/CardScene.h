@@ -16,7 +16,7 @@ class CardScene : public Scene {
     static void warmUp();
 
     // Draws in the overlay space, which it sets.
-    void render(float time, float delta, const float* spectrum, unsigned slot) override;
+    void render(float time, float delta, const float* spectrum) override;
 
     std::unique_ptr<Texture> picture;
 };

@@ -5,10 +5,10 @@
 
 void FlashScene::warmUp() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    FlashScene().render(0, 0, silentSpectrum, 0);
+    FlashScene().render(0, 0, silentSpectrum);
 }
 
-void FlashScene::render(float, float, const float*, unsigned) {
+void FlashScene::render(float, float, const float*) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluOrtho2D(0.0, 1.0, 0.0, 1.0);

@@ -39,7 +39,7 @@ void LogoScene::pickLogo(float time, float bass) {
         currentLogo = normalLogo.get();
 }
 
-void LogoScene::update(float time, float, const float* spectrum, unsigned) {
+void LogoScene::update(float time, float, const float* spectrum) {
     pickLogo(time, spectrum[0]);
 }
 
@@ -50,12 +50,12 @@ void LogoScene::restart() {
 
 void LogoScene::warmUp() {
     LogoScene logo(pngStandIn(), pngStandIn());
-    logo.render(0, 0, silentSpectrum, 0);
+    logo.render(0, 0, silentSpectrum);
     freeStandIn(*logo.normalLogo);
     freeStandIn(*logo.beatLogo);
 }
 
-void LogoScene::render(float time, float, const float* spectrum, unsigned) {
+void LogoScene::render(float time, float, const float* spectrum) {
     setOverlaySpace();
     glColor3f(1, 1, 1);
     glEnable(GL_BLEND);

@@ -42,7 +42,7 @@ bool TwirlScene::torusReady() const {
            unsigned(torus->meshes[0]->vertexCount) == morph->count;
 }
 
-void TwirlScene::update(float time, float delta, const float*, unsigned) {
+void TwirlScene::update(float time, float delta, const float*) {
     if (!torusReady())
         return;
     TwistTargets target = twistTargets(time);
@@ -57,7 +57,7 @@ void TwirlScene::warmUp() {
     drawSphereMappedStandIn();
 }
 
-void TwirlScene::render(float time, float delta, const float* spectrum, unsigned) {
+void TwirlScene::render(float time, float delta, const float* spectrum) {
     bool torusReady = this->torusReady();
     if (torusReady) {
         TwistTargets target = twistTargets(time);

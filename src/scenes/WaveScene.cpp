@@ -20,7 +20,7 @@ void WaveScene::warmUp() {
     drawSphereMappedStandIn();
 }
 
-void WaveScene::render(float time, float, const float* spectrum, unsigned) {
+void WaveScene::render(float time, float, const float* spectrum) {
     bool sphereReady = rippleModel(*sphere, *restSphere, time, spectrum);
 
     glDepthFunc(GL_LESS);

@@ -101,7 +101,7 @@ int countOf(const std::vector<Rgb>& pixels, const Rgb& colour) {
 // right, blue top left, yellow top right.
 class QuadrantScene : public Scene {
   public:
-    void render(float, float, const float*, unsigned) override {
+    void render(float, float, const float*) override {
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         gluOrtho2D(0.0, 1.0, 0.0, 1.0);
@@ -310,8 +310,8 @@ TEST_F(Overlays, EveryOverlayLeavesBlendingAndTexturingOff) {
     passes({7.0f, 7.2f});
     drawInset(window);
     drawLetterbox(*topBar, *bottomBar);
-    timeline->scenes[0]->render(5.0f, 0.01f, spectrum, 1);
-    timeline->scenes[7]->render(33.0f, 0.01f, spectrum, 7);
+    timeline->scenes[0]->render(5.0f, 0.01f, spectrum);
+    timeline->scenes[7]->render(33.0f, 0.01f, spectrum);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));

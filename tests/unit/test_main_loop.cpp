@@ -28,7 +28,6 @@ struct RenderCall {
     float time;
     float delta;
     const float* spectrum;
-    unsigned slot;
     bool drawn = true; // render; false: update
 };
 
@@ -36,11 +35,11 @@ class RecordingScene : public Scene {
   public:
     explicit RecordingScene(std::vector<std::pair<int, RenderCall>>& log, int id)
         : calls(log), index(id) {}
-    void render(float time, float delta, const float* spectrum, unsigned slot) override {
-        calls.push_back({index, {time, delta, spectrum, slot}});
+    void render(float time, float delta, const float* spectrum) override {
+        calls.push_back({index, {time, delta, spectrum}});
     }
-    void update(float time, float delta, const float* spectrum, unsigned slot) override {
-        calls.push_back({index, {time, delta, spectrum, slot, false}});
+    void update(float time, float delta, const float* spectrum) override {
+        calls.push_back({index, {time, delta, spectrum, false}});
     }
     std::vector<std::pair<int, RenderCall>>& calls;
     int index;
@@ -106,7 +105,7 @@ TEST(MainLoop, SlotsAdvanceOneAPassByTheTimeline) {
     EXPECT_TRUE(f.calls.empty());
 }
 
-TEST(MainLoop, EveryCallOfAPassGetsTheSameFourValues) {
+TEST(MainLoop, EveryCallOfAPassGetsTheSameThreeValues) {
     Fixture f;
     f.pass(7.0f, 0.02f);
     ASSERT_EQ(f.calls.size(), 3u);
@@ -114,7 +113,6 @@ TEST(MainLoop, EveryCallOfAPassGetsTheSameFourValues) {
         EXPECT_EQ(call.second.time, 7.0f);
         EXPECT_EQ(call.second.delta, 0.02f);
         EXPECT_EQ(call.second.spectrum, f.spectrum);
-        EXPECT_EQ(call.second.slot, 2u);
     }
 }
 
