@@ -13,7 +13,7 @@
 #include "platform/MemoryReuse.h"
 #include "platform/Termination.h"
 #include "run/FrameStats.h"
-#include "run/MainLoop.h"
+#include "run/Passes.h"
 #include "run/SceneTimeline.h"
 #include "run/Timer.h"
 #include "run/WarmUp.h"
@@ -131,12 +131,12 @@ bool Demo::start() {
     bottomBar = std::make_unique<Texture>(SceneTimeline::bottomBarPicture);
     topBar = std::make_unique<Texture>(SceneTimeline::topBarPicture);
     timeline = std::make_unique<SceneTimeline>();
-    loop = std::make_unique<MainLoop>(*window, *timeline, spectrum, *topBar, *bottomBar);
-    loop->glCheck = glCheck.get();
+    passes = std::make_unique<Passes>(*window, *timeline, spectrum, *topBar, *bottomBar);
+    passes->glCheck = glCheck.get();
     if (glCheck)
         lookAtBoth(*glCheck, *window, "loading");
     if (from > 0)
-        loop->seekTo(from, Music::spectrumAt); // part of the loading
+        passes->seekTo(from, Music::spectrumAt); // part of the loading
     timer = std::make_unique<Timer>(counter);
     if (stats)
         stats->setLoadingSeconds(timer->startTime - musicStarted);
@@ -145,14 +145,14 @@ bool Demo::start() {
     preload.reset();
 
     if (capture) {
-        exitCode = runCapture(*loop, options, window->layout().frameWidth,
+        exitCode = runCapture(*passes, options, window->layout().frameWidth,
                               window->layout().frameHeight, counter, stats.get(), startedAt);
         return false;
     }
     if (window->escapePressed())
         return false;
-    controls = std::make_unique<LiveControls>(*loop, *timer, options.loop);
-    live = std::make_unique<LiveRun>(*window, *loop, *controls, stats.get(), startedAt);
+    controls = std::make_unique<LiveControls>(*passes, *timer, options.loop);
+    live = std::make_unique<LiveRun>(*window, *passes, *controls, stats.get(), startedAt);
     return true;
 }
 
@@ -172,7 +172,7 @@ int Demo::finish() {
 }
 
 bool Demo::renderCaptureFrame(long frame, int fps) {
-    return loop && loop->replayTo(frame, FixedRate{fps}, Music::spectrumAt);
+    return passes && passes->replayTo(frame, FixedRate{fps}, Music::spectrumAt);
 }
 
 int runDemo(platform::Display& display, platform::Counter& counter, const Options& options,

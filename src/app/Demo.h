@@ -19,7 +19,7 @@ class GLWindow;
 class ImagePreload;
 class LiveControls;
 class LiveRun;
-class MainLoop;
+class Passes;
 struct SceneTimeline;
 class Texture;
 class Timer;
@@ -69,7 +69,7 @@ class Demo {
     std::unique_ptr<Texture> bottomBar;
     std::unique_ptr<Texture> topBar;
     std::unique_ptr<SceneTimeline> timeline;
-    std::unique_ptr<MainLoop> loop;
+    std::unique_ptr<Passes> passes;
     std::unique_ptr<Timer> timer;
     std::unique_ptr<LiveControls> controls;
     std::unique_ptr<LiveRun> live;

@@ -14,7 +14,7 @@
 #include "platform/Terminal.h"
 #include "platform/Threads.h"
 #include "run/FrameStats.h"
-#include "run/MainLoop.h"
+#include "run/Passes.h"
 #include "run/Timer.h"
 
 #include <algorithm>
@@ -69,8 +69,8 @@ bool writeAudio(const Options& options, FrameRange range) {
             samples[static_cast<std::size_t>(frame - first) * channels + c] =
                 pcm.frames[static_cast<std::size_t>(frame) * channels + c];
     std::string path = inFolder(options, audioName);
-    if (capture::writeWav(path.c_str(), samples.data(), static_cast<std::size_t>(end - first),
-                          channels, sampleRate))
+    if (writeWav(path.c_str(), samples.data(), static_cast<std::size_t>(end - first), channels,
+                 sampleRate))
         return true;
     std::fprintf(stderr, "%scannot write %s\n", program, path.c_str());
     return false;
@@ -124,7 +124,7 @@ struct Rendered {
 // The passes from frame 0 to the range's end, the range's frames read back
 // and handed to the writer. Stops early on a quit request (Ctrl-C, SIGTERM)
 // or when the writer has failed.
-Rendered renderFrames(MainLoop& loop, const Options& options, FrameRange range, FrameWriter& writer,
+Rendered renderFrames(Passes& passes, const Options& options, FrameRange range, FrameWriter& writer,
                       CaptureProgress& progress, platform::Counter& counter, FrameStats* stats,
                       double startedAt) {
     const FixedRate clock{options.fps};
@@ -134,24 +134,24 @@ Rendered renderFrames(MainLoop& loop, const Options& options, FrameRange range, 
         const bool written = frame >= range.first;
         unsigned char* pixels = written ? writer.acquire() : nullptr;
         const double passStart = counterSeconds(counter);
-        if (!loop.window.pumpAndSwap()) {
+        if (!passes.window.pumpAndSwap()) {
             rendered.interrupted = true;
             break;
         }
         // Frame 0 is the first pass, also when it is not written, so every
         // range sees the same passes before its first frame.
-        if (!loop.pass(clock.timeOf(frame), clock.deltaOf(frame), Music::spectrumAt,
-                       MainLoop::Drawing::On))
+        if (!passes.pass(clock.timeOf(frame), clock.deltaOf(frame), Music::spectrumAt,
+                         Passes::Drawing::On))
             break;
         if (written) {
             // As stored: the sinks take either order, so the rows need
             // not be turned over here.
-            loop.window.readPictureAsStored(pixels);
+            passes.window.readPictureAsStored(pixels);
             if (stats) {
                 const double now = counterSeconds(counter);
                 if (frame == range.first)
                     stats->firstPictureAt(now, startedAt);
-                stats->record(loop.cursor.slot, now - passStart);
+                stats->record(passes.cursor.slot, now - passStart);
             }
             writer.submit(frame);
         }
@@ -217,20 +217,20 @@ bool prepareCapture(const Options& options) {
     return true;
 }
 
-int runCapture(MainLoop& loop, const Options& options, int width, int height,
+int runCapture(Passes& passes, const Options& options, int width, int height,
                platform::Counter& counter, FrameStats* stats, double startedAt) {
     const FrameRange range = captureFrames(options);
     if (!writeAudio(options, range))
         return 1;
     Outputs outputs;
-    const bool bottomUp = !loop.window.pictureStoredTopDown();
+    const bool bottomUp = !passes.window.pictureStoredTopDown();
     if (!openOutputs(options, width, height, bottomUp, outputs))
         return 1;
 
     FrameWriter writer(width, height, outputs.sinks(), 3, platform::threadsAvailable);
     CaptureProgress progress(counter, range.first, range.end, stderr, platform::isTerminal(stderr));
     const Rendered rendered =
-        renderFrames(loop, options, range, writer, progress, counter, stats, startedAt);
+        renderFrames(passes, options, range, writer, progress, counter, stats, startedAt);
     progress.finish(rendered.next);
     // Everything rendered reaches its files, and ffmpeg ends its file
     // properly, also after an interruption: what was made stays playable.

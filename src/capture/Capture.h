@@ -9,7 +9,7 @@
 #include "run/Options.h"
 
 class FrameStats;
-class MainLoop;
+class Passes;
 
 // Before the window is made: creates the folder (with its parents), checks
 // that files can be written in it, sends message boxes to standard error and
@@ -30,5 +30,5 @@ bool prepareCapture(const Options& options);
 // frame's rendering time, and the time from startedAt (counter seconds) to
 // the first frame read back. Returns the exit code: 0 when everything was
 // written, 1 when something failed or the capture was interrupted.
-int runCapture(MainLoop& loop, const Options& options, int width, int height,
+int runCapture(Passes& passes, const Options& options, int width, int height,
                platform::Counter& counter, FrameStats* stats, double startedAt);

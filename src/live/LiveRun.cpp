@@ -4,7 +4,7 @@
 #include "gl/GLWindow.h"
 #include "live/LiveControls.h"
 #include "run/FrameStats.h"
-#include "run/MainLoop.h"
+#include "run/Passes.h"
 #include "run/Timer.h"
 
 #include <cstdint>
@@ -18,9 +18,9 @@ std::uint32_t soundHeardNow(double, float* spectrum) {
 
 } // namespace
 
-LiveRun::LiveRun(GLWindow& demoWindow, MainLoop& demoLoop, LiveControls& viewerControls,
+LiveRun::LiveRun(GLWindow& demoWindow, Passes& demoPasses, LiveControls& viewerControls,
                  FrameStats* frameStats, double programStart)
-    : window(demoWindow), loop(demoLoop), controls(viewerControls), stats(frameStats),
+    : window(demoWindow), passes(demoPasses), controls(viewerControls), stats(frameStats),
       startedAt(programStart), passStart(viewerControls.timer.now()) {}
 
 bool LiveRun::step() {
@@ -35,7 +35,7 @@ bool LiveRun::step() {
     float delta = 0;
     controls.read(time, delta);
     recordPass();
-    if (!loop.pass(time, delta, soundHeardNow, MainLoop::Drawing::On)) {
+    if (!passes.pass(time, delta, soundHeardNow, Passes::Drawing::On)) {
         ended = !controls.startAgainAtEnd();
         return !ended;
     }
@@ -56,6 +56,6 @@ void LiveRun::recordPass() {
         return;
     const double now = controls.timer.now();
     if (!controls.paused)
-        stats->record(loop.cursor.slot, now - passStart);
+        stats->record(passes.cursor.slot, now - passStart);
     passStart = now;
 }

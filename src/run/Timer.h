@@ -1,4 +1,4 @@
-// Seconds for the main loop: since the timer was made (time zero of the
+// Seconds for the live passes: since the timer was made (time zero of the
 // timeline), and since the previous pass (the scenes' step size).
 //
 // The start reading is kept in double precision, so that time zero does not

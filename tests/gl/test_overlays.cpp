@@ -5,7 +5,7 @@
 #include "gl/GL.h"
 #include "gl/GLWindow.h"
 #include "platform/Platform.h"
-#include "run/MainLoop.h"
+#include "run/Passes.h"
 #include "run/SceneTimeline.h"
 #include "scenes/CardScene.h"
 #include "scenes/EmptyScene.h"
@@ -183,13 +183,13 @@ class Overlays : public ::testing::Test {
             new CardScene((data + "Creds.png").c_str()),
         };
         timeline = std::make_unique<SceneTimeline>(scenes);
-        loop = std::make_unique<MainLoop>(window, *timeline, spectrum, *topBar, *bottomBar);
+        loop = std::make_unique<Passes>(window, *timeline, spectrum, *topBar, *bottomBar);
     }
 
     // Passes at the given times, as the main loop runs them after the swap.
     void passes(std::initializer_list<float> times) {
         for (float time : times) {
-            ASSERT_TRUE(loop->pass(time, 0.01f, keepSpectrum, MainLoop::Drawing::On));
+            ASSERT_TRUE(loop->pass(time, 0.01f, keepSpectrum, Passes::Drawing::On));
         }
     }
 
@@ -199,7 +199,7 @@ class Overlays : public ::testing::Test {
     float spectrum[512] = {};
     std::unique_ptr<Texture> topBar, bottomBar;
     std::unique_ptr<SceneTimeline> timeline;
-    std::unique_ptr<MainLoop> loop;
+    std::unique_ptr<Passes> loop;
 };
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "gl/GLWindow.h"
 #include "gl/ScaledPresenter.h"
 #include "live/LiveControls.h"
-#include "run/MainLoop.h"
+#include "run/Passes.h"
 #include "run/Timer.h"
 #include "scenes/EmptyScene.h"
 
@@ -35,7 +35,7 @@ struct Controls {
     SceneTimeline timeline{emptyScenes().data()};
     Texture topBar{"missing/top.png"};
     Texture bottomBar{"missing/bottom.png"};
-    MainLoop loop{window, timeline, spectrum, topBar, bottomBar};
+    Passes loop{window, timeline, spectrum, topBar, bottomBar};
     FakeCounter counter; // microseconds
     Timer timer{counter};
     LiveControls controls{loop, timer, false};

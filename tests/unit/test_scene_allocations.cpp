@@ -137,7 +137,7 @@ TEST(SceneAllocations, CaptureFramesAllocateNothing) {
         std::vector<unsigned char> picture(static_cast<size_t>(width) * height * 3);
         for (size_t i = 0; i < picture.size(); ++i)
             picture[i] = static_cast<unsigned char>(i * 7 + i / 150);
-        capture::PngEncoder encoder(width, height, 3);
+        PngEncoder encoder(width, height, 3);
         std::string dir = scratchDir("alloc-frames");
         PngFrames files(dir, width, height);
         FrameWriter writer(width, height, {&files}, 2, true);

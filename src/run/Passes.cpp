@@ -1,4 +1,4 @@
-#include "run/MainLoop.h"
+#include "run/Passes.h"
 
 #include "gl/GL.h"
 #include "gl/GLCheck.h"
@@ -11,13 +11,13 @@ constexpr GLbitfield clearBits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
 
 } // namespace
 
-MainLoop::MainLoop(GLWindow& demoWindow, SceneTimeline& demoTimeline, float* spectrumBuffer,
-                   Texture& top, Texture& bottom)
+Passes::Passes(GLWindow& demoWindow, SceneTimeline& demoTimeline, float* spectrumBuffer,
+               Texture& top, Texture& bottom)
     : window(demoWindow), timeline(demoTimeline), spectrum(spectrumBuffer), topBar(top),
       bottomBar(bottom) {}
 
 // The spectrum does not steer the cursor, so it is taken after the advance.
-bool MainLoop::pass(double at, float delta, SpectrumAt spectrumAt, Drawing drawing) {
+bool Passes::pass(double at, float delta, SpectrumAt spectrumAt, Drawing drawing) {
     const float time = static_cast<float>(at);
     if (!cursor.advance(time))
         return false;
@@ -33,7 +33,7 @@ bool MainLoop::pass(double at, float delta, SpectrumAt spectrumAt, Drawing drawi
     return true;
 }
 
-void MainLoop::seekTo(float time, SpectrumAt spectrumAt) {
+void Passes::seekTo(float time, SpectrumAt spectrumAt) {
     rewind();
     if (!(time >= 0.0f)) // negative or NaN: the start
         time = 0.0f;
@@ -60,7 +60,7 @@ void MainLoop::seekTo(float time, SpectrumAt spectrumAt) {
     }
 }
 
-bool MainLoop::replayTo(long last, FixedRate clock, SpectrumAt spectrumAt) {
+bool Passes::replayTo(long last, FixedRate clock, SpectrumAt spectrumAt) {
     if (last < 0 || clock.rate <= 0)
         return false;
     rewind();
@@ -72,7 +72,7 @@ bool MainLoop::replayTo(long last, FixedRate clock, SpectrumAt spectrumAt) {
     return true;
 }
 
-void MainLoop::rewind() {
+void Passes::rewind() {
     cursor = SlotCursor();
     for (unsigned slot = 0; slot < SceneTimeline::slotCount; ++slot)
         timeline.scenes[slot]->restart();
@@ -80,7 +80,7 @@ void MainLoop::rewind() {
 
 // Whether a pass with drawing off needs the spectrum: some update it runs
 // reads it.
-bool MainLoop::updatesReadSpectrum(float time) const {
+bool Passes::updatesReadSpectrum(float time) const {
     const unsigned slot = cursor.slot;
     if (slot != SceneTimeline::firstSlot && timeline.scenes[slot]->updateReadsSpectrum())
         return true;
@@ -90,7 +90,7 @@ bool MainLoop::updatesReadSpectrum(float time) const {
 
 // Slot 1 shows black; every other slot's scene renders into the p-buffer,
 // then into the window.
-void MainLoop::renderScene(float time, float delta, bool drawn) {
+void Passes::renderScene(float time, float delta, bool drawn) {
     const unsigned slot = cursor.slot;
     if (slot == SceneTimeline::firstSlot) {
         if (drawn)
@@ -113,7 +113,7 @@ void MainLoop::renderScene(float time, float delta, bool drawn) {
     scene->render(time, delta, spectrum);
 }
 
-void MainLoop::renderOverlays(float time, float delta, bool drawn) {
+void Passes::renderOverlays(float time, float delta, bool drawn) {
     const unsigned slot = cursor.slot;
     if (drawn) {
         setOverlaySpace();

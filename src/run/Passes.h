@@ -15,7 +15,7 @@ class GLCheck;
 class GLWindow;
 class Texture;
 
-class MainLoop {
+class Passes {
   public:
     // Fills the 512-float spectrum buffer with the soundtrack's spectrum at a
     // moment, as Music::spectrumAt does (a live run's ignores the moment and
@@ -29,8 +29,8 @@ class MainLoop {
         Off, // no GL: each render call of a drawn pass becomes the scene's update
     };
 
-    MainLoop(GLWindow& window, SceneTimeline& timeline, float* spectrum, Texture& topBar,
-             Texture& bottomBar);
+    Passes(GLWindow& window, SceneTimeline& timeline, float* spectrum, Texture& topBar,
+           Texture& bottomBar);
 
     // One pass at `at` seconds (its time is the float nearest), delta seconds
     // after the previous one. False: the demo has ended at this pass, which

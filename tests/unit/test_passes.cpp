@@ -1,7 +1,7 @@
 #include "app/Demo.h"
 #include "assets/Texture.h"
 #include "gl/GLWindow.h"
-#include "run/MainLoop.h"
+#include "run/Passes.h"
 #include "scenes/CardScene.h"
 #include "scenes/FlashScene.h"
 #include "scenes/LogoScene.h"
@@ -53,7 +53,7 @@ struct Fixture {
     SceneTimeline timeline{makeScenes(calls).data()};
     Texture topBar{"missing/top.png"}; // no context: nothing is drawn anyway
     Texture bottomBar{"missing/bottom.png"};
-    MainLoop loop{window, timeline, spectrum, topBar, bottomBar};
+    Passes loop{window, timeline, spectrum, topBar, bottomBar};
 
     static std::vector<Scene*> makeScenes(std::vector<std::pair<int, RenderCall>>& log) {
         std::vector<Scene*> scenes;
@@ -65,7 +65,7 @@ struct Fixture {
     // One pass's steps 5 to 11; false when the demo ended in it.
     bool pass(float time, float delta = 0.01f) {
         calls.clear();
-        return loop.pass(time, delta, noSpectrum, MainLoop::Drawing::On);
+        return loop.pass(time, delta, noSpectrum, Passes::Drawing::On);
     }
     std::vector<int> rendered() const {
         std::vector<int> ids;
@@ -77,7 +77,7 @@ struct Fixture {
 
 } // namespace
 
-TEST(MainLoop, SlotsAdvanceOneAPassByTheTimeline) {
+TEST(Passes, SlotsAdvanceOneAPassByTheTimeline) {
     struct Step {
         float time;
         unsigned slot;        // current slot after the pass
@@ -105,7 +105,7 @@ TEST(MainLoop, SlotsAdvanceOneAPassByTheTimeline) {
     EXPECT_TRUE(f.calls.empty());
 }
 
-TEST(MainLoop, EveryCallOfAPassGetsTheSameThreeValues) {
+TEST(Passes, EveryCallOfAPassGetsTheSameThreeValues) {
     Fixture f;
     f.pass(7.0f, 0.02f);
     ASSERT_EQ(f.calls.size(), 3u);
@@ -116,7 +116,7 @@ TEST(MainLoop, EveryCallOfAPassGetsTheSameThreeValues) {
     }
 }
 
-TEST(MainLoop, ASceneRendersIntoTheOffscreenTargetThenTheWindow) {
+TEST(Passes, ASceneRendersIntoTheOffscreenTargetThenTheWindow) {
     Fixture f;
     f.pass(7.0f);
     f.display.calls.clear();
@@ -128,7 +128,7 @@ TEST(MainLoop, ASceneRendersIntoTheOffscreenTargetThenTheWindow) {
 // rate gives its frame, after every earlier pass has updated the scenes;
 // whatever ran before it, it starts again from the first slot (after two
 // passes at 40 s, slot 3).
-TEST(MainLoop, AReplayDrawsItsLastPassAsACaptureAtThatRateWould) {
+TEST(Passes, AReplayDrawsItsLastPassAsACaptureAtThatRateWould) {
     struct Case {
         long frame;
         int fps;
