@@ -78,8 +78,11 @@ bool Demo::start() {
     const std::string missingData = platform::missingDataLine(platform::dataFolderCandidates());
     if (!missingData.empty())
         std::fprintf(stderr, "%s\n", missingData.c_str());
-    if (capture && !prepareCapture(options))
-        return false;
+    if (capture) {
+        recorder = std::make_unique<Capture>(captureChoices(options));
+        if (!recorder->prepare())
+            return false;
+    }
     // Decoded while the window is set up; gone, with anything not taken, at time zero.
     const char* pictures[SceneTimeline::maxPictures];
     const unsigned pictureCount = SceneTimeline::pictures(pictures);
@@ -145,8 +148,8 @@ bool Demo::start() {
     preload.reset();
 
     if (capture) {
-        exitCode = runCapture(*passes, options, window->layout().frameWidth,
-                              window->layout().frameHeight, counter, stats.get(), startedAt);
+        exitCode = recorder->run(*passes, window->layout().frameWidth, window->layout().frameHeight,
+                                 counter, stats.get(), startedAt);
         return false;
     }
     if (window->escapePressed())

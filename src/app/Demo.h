@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class Capture;
 class FrameStats;
 class GLCheck;
 class GLWindow;
@@ -60,6 +61,7 @@ class Demo {
     int exitCode = 1;
 
     // Declared in the order they are made, so that they go in reverse.
+    std::unique_ptr<Capture> recorder; // a capture's, else null
     std::unique_ptr<ImagePreload> preload;
     std::unique_ptr<platform::TouchedHeap> uploadPages;
     std::unique_ptr<GLWindow> window;
