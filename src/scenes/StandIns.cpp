@@ -2,6 +2,7 @@
 
 #include "assets/PngTexture.h"
 #include "gl/GL.h"
+#include "scenes/SceneCamera.h"
 #include "scenes/SphereMap.h"
 
 #include <cstdint>
@@ -75,12 +76,7 @@ void drawSphereMappedStandIn() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     auto picture = jpegStandIn();
     auto triangle = triangleStandIn();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, 4.0 / 3.0, 1.0, 1000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0, 0, 400, 0, 0, 0, 0, 1, 0);
+    lookFromDistance(400);
     glColor3f(1, 1, 1);
     enableSphereMap();
     picture->bind();

@@ -3,6 +3,7 @@
 #include "assets/Model.h"
 #include "assets/Texture.h"
 #include "gl/GL.h"
+#include "scenes/SceneCamera.h"
 #include "scenes/SphereMap.h"
 #include "scenes/StandIns.h"
 #include "scenes/TwistMorph.h"
@@ -65,12 +66,7 @@ void TwirlScene::render(float time, float delta, const float* spectrum) {
         torus->recomputeNormals();
     }
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, 4.0 / 3.0, 1.0, 1000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0, 0, twirlCameraDistance(spectrum), 0, 0, 0, 0, 1, 0);
+    lookFromDistance(twirlCameraDistance(spectrum));
     // The GL clamps the vertices' colour to 0..1 (desktop GL's default
     // vertex colour clamp); said here, since not every GL does it (gl4es on
     // WebGL would brighten the torus where the grey goes past 1).

@@ -3,6 +3,7 @@
 #include "assets/Model.h"
 #include "assets/Texture.h"
 #include "gl/GL.h"
+#include "scenes/SceneCamera.h"
 #include "scenes/SphereMap.h"
 #include "scenes/StandIns.h"
 #include "scenes/WaveRipple.h"
@@ -24,12 +25,7 @@ void WaveScene::render(float time, float, const float* spectrum) {
     bool sphereReady = rippleModel(*sphere, *restSphere, time, spectrum);
 
     glDepthFunc(GL_LESS);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, 4.0 / 3.0, 1.0, 1000.0); // 4:3 on either surface
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0, 0, 400, 0, 0, 0, 0, 1, 0);
+    lookFromDistance(400);
     glColor3f(1, 1, 1);
     enableSphereMap();
 
