@@ -47,7 +47,8 @@ class Passes {
     // Draws pass `last` of a replay at clock's rate, exactly as a capture at
     // that rate draws its frame `last` (the same times, deltas and spectra):
     // from the first slot and the scenes' first state, the passes before it
-    // run with drawing off. False when last is negative or past the end.
+    // run with drawing off. False when the demo ends before it; false with
+    // nothing changed for a negative pass or a rate below 1.
     bool replayTo(long last, FixedRate clock, SpectrumAt spectrumAt);
     // Back to the first slot and every scene's first state, as before the
     // first pass.
