@@ -87,8 +87,8 @@ const std::vector<unsigned char>& frameFor(int kind) {
 // Args: frame (0 object, 1 card), zlib level, filters (0 adaptive, 1 up, 2 none).
 void BM_PngEncoder(benchmark::State& state) {
     const auto& frame = frameFor(static_cast<int>(state.range(0)));
-    capture::PngEncoder encoder(width, height, 3, static_cast<int>(state.range(1)),
-                                static_cast<capture::PngEncoder::Filters>(state.range(2)));
+    PngEncoder encoder(width, height, 3, static_cast<int>(state.range(1)),
+                       static_cast<PngEncoder::Filters>(state.range(2)));
     for (auto _ : state)
         benchmark::DoNotOptimize(encoder.encode(frame.data(), true));
     state.counters["bytes"] = static_cast<double>(encoder.size());
@@ -137,7 +137,7 @@ void reportFile(benchmark::State& state, const std::string& path) {
 void BM_FrameFileEncoder(benchmark::State& state) {
     const auto& frame = frameFor(static_cast<int>(state.range(0)));
     const std::string path = framePath();
-    capture::PngEncoder encoder(width, height, 3, 1, capture::PngEncoder::Filters::Up);
+    PngEncoder encoder(width, height, 3, 1, PngEncoder::Filters::Up);
     for (auto _ : state)
         benchmark::DoNotOptimize(encoder.encode(frame.data(), true) &&
                                  encoder.writeFile(path.c_str()));

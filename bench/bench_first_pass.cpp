@@ -11,7 +11,7 @@
 #include "gl/GLWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/sdl/SdlDisplay.h"
-#include "run/MainLoop.h"
+#include "run/Passes.h"
 #include "run/SceneTimeline.h"
 #include "run/WarmUp.h"
 
@@ -41,7 +41,7 @@ void BM_FirstPasses(benchmark::State& state) {
     platform::SdlDisplay display;
     for (auto _ : state) {
         GLWindow window(display, 800, 600, 32, false, "Palovire Demo");
-        if (!window.ready) {
+        if (!window.isReady()) {
             state.SkipWithError("no window");
             return;
         }
@@ -51,7 +51,7 @@ void BM_FirstPasses(benchmark::State& state) {
         Texture bottomBar("Data\\bottom.png");
         Texture topBar("Data\\top.png");
         SceneTimeline timeline;
-        MainLoop loop(window, timeline, spectrum, topBar, bottomBar);
+        Passes loop(window, timeline, spectrum, topBar, bottomBar);
         glFinish();
         double total = 0;
         for (unsigned slot = SceneTimeline::firstSlot; slot <= SceneTimeline::lastSlot; ++slot) {
@@ -61,7 +61,7 @@ void BM_FirstPasses(benchmark::State& state) {
                 const Clock::time_point start = Clock::now();
                 window.pumpAndSwap();
                 loop.pass(slotMoments[slot], pass == 1 ? 0.0f : 0.01f, silence,
-                          MainLoop::Drawing::On);
+                          Passes::Drawing::On);
                 glFinish();
                 const double ms = millisecondsSince(start);
                 total += ms;

@@ -23,7 +23,7 @@ void BM_ClearAndSwap(benchmark::State& state, bool fit) {
     platform::setMessageBoxSink(&platform::standardErrorMessageBoxes());
     auto display = platform::createDisplay(platform::Video::Display);
     GLWindow window(*display, 800, 600, 32, fit, "Palovire Bench", fit);
-    if (!window.ready) {
+    if (!window.isReady()) {
         state.SkipWithError("no window: run under a display (bench/live_stats.sh)");
         return;
     }
@@ -79,7 +79,7 @@ void BM_WarmUp(benchmark::State& state) {
     platform::setMessageBoxSink(&platform::standardErrorMessageBoxes());
     auto display = platform::createDisplay(platform::Video::Display);
     GLWindow window(*display, 800, 600, 32, false, "Palovire Bench");
-    if (!window.ready) {
+    if (!window.isReady()) {
         state.SkipWithError("no window: run under a display (bench/live_stats.sh)");
         return;
     }

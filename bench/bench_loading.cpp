@@ -25,7 +25,7 @@ GLWindow& window() {
 }
 
 template <typename Made> void measure(benchmark::State& state) {
-    if (!window().ready) {
+    if (!window().isReady()) {
         state.SkipWithError("no window");
         return;
     }

@@ -28,7 +28,7 @@ Demo& demo() {
 
 // The demo's window, or null with the benchmark marked skipped.
 Demo* readyDemo(benchmark::State& state) {
-    if (demo().window.ready)
+    if (demo().window.isReady())
         return &demo();
     state.SkipWithError("no window");
     return nullptr;
@@ -51,7 +51,7 @@ BENCHMARK(BM_PassWithoutInset)->Unit(benchmark::kMicrosecond);
 
 // A pass of a slot with the inset: the scene into the p-buffer and the
 // window, then the overlays.
-void passesWithInset(benchmark::State& state, Scene& scene, unsigned slot) {
+void passesWithInset(benchmark::State& state, Scene& scene) {
     Demo* ready = readyDemo(state);
     if (!ready)
         return;
@@ -60,10 +60,10 @@ void passesWithInset(benchmark::State& state, Scene& scene, unsigned slot) {
     for (auto _ : state) {
         d.window.makePbufferCurrent();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        scene.render(7.0f, 0.01f, spectrum, slot);
+        scene.render(7.0f, 0.01f, spectrum);
         d.window.makeWindowCurrent();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        scene.render(7.0f, 0.01f, spectrum, slot);
+        scene.render(7.0f, 0.01f, spectrum);
         setOverlaySpace();
         drawInset(d.window);
         drawLetterbox(d.topBar, d.bottomBar);
@@ -75,7 +75,7 @@ void passesWithInset(benchmark::State& state, Scene& scene, unsigned slot) {
 // and the inset.
 void BM_PassWithInset(benchmark::State& state) {
     EmptyScene empty;
-    passesWithInset(state, empty, 3);
+    passesWithInset(state, empty);
 }
 BENCHMARK(BM_PassWithInset)->Unit(benchmark::kMicrosecond);
 
@@ -90,20 +90,19 @@ void BM_PassWithInsetCompletedBy(benchmark::State& state) {
     Demo& d = *ready;
     EmptyScene empty;
     float spectrum[512] = {};
-    const bool hadFences = d.window.fences;
+    const bool hadFences = d.window.insetBinding().fenced;
     if (state.range(0) == 0 && !hadFences) {
         state.SkipWithError("this GL has no fences");
         return;
     }
-    d.window.fences = hadFences && state.range(0) == 0;
+    d.window.setFencing(hadFences && state.range(0) == 0);
     for (auto _ : state) {
         d.window.makePbufferCurrent();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        empty.render(7.0f, 0.01f, spectrum, 3);
+        empty.render(7.0f, 0.01f, spectrum);
         if (state.range(0) == 2) {
             glFlush();
             d.display->makeCurrent(platform::Target::Window);
-            d.window.pbufferCurrent = false;
         } else {
             d.window.makeWindowCurrent();
         }
@@ -113,7 +112,8 @@ void BM_PassWithInsetCompletedBy(benchmark::State& state) {
         drawLetterbox(d.topBar, d.bottomBar);
         glFinish();
     }
-    d.window.fences = hadFences;
+    d.window.setFencing(hadFences);
+    d.window.makeWindowCurrent(); // its own record of the current target again
 }
 BENCHMARK(BM_PassWithInsetCompletedBy)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
@@ -134,7 +134,7 @@ BENCHMARK(BM_ContextRoundTrip)->Unit(benchmark::kMicrosecond);
 // depth test.
 void BM_FlashPass(benchmark::State& state) {
     FlashScene flash;
-    passesWithInset(state, flash, 2);
+    passesWithInset(state, flash);
 }
 BENCHMARK(BM_FlashPass)->Unit(benchmark::kMicrosecond);
 

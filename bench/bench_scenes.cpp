@@ -195,10 +195,10 @@ void BM_SlotFrame(benchmark::State& state) {
     for (auto _ : state) {
         glViewport(0, 0, 256, 256);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        scene->render(time, delta, kBass, slot);
+        scene->render(time, delta, kBass);
         glViewport(0, 0, 800, 600);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        scene->render(time, delta, kBass, slot);
+        scene->render(time, delta, kBass);
         glFinish();
         time += delta;
     }

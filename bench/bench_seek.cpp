@@ -1,6 +1,6 @@
 // What a seek costs (--from, the arrow keys, Home, --loop): bringing the slot
 // cursor and the scenes' state to a moment by replaying the passes of a
-// whole run at 60 a second without drawing (MainLoop::seekTo), with the
+// whole run at 60 a second without drawing (Passes::seekTo), with the
 // shipped scenes and soundtrack, in an offscreen GL context (the scenes load
 // their pictures). The worst case is the end of the twirl, 32 s: every pass
 // before it, and two morph steps per pass through the twirl.
@@ -15,7 +15,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "platform/SilentAudioDevice.h"
-#include "run/MainLoop.h"
+#include "run/Passes.h"
 #include "run/SceneTimeline.h"
 #include "scenes/TwirlScene.h"
 #include "scenes/TwistMorph.h"
@@ -36,7 +36,7 @@ struct Demo {
     float spectrum[512] = {};
     std::unique_ptr<Texture> topBar, bottomBar;
     std::unique_ptr<SceneTimeline> timeline;
-    std::unique_ptr<MainLoop> loop;
+    std::unique_ptr<Passes> loop;
     platform::SilentAudioDevice silence;
 
     Demo() {
@@ -44,14 +44,14 @@ struct Demo {
         if (!fs::is_directory("Data"))
             return;
         window = std::make_unique<GLWindow>(*display, 800, 600, 32, false, "Palovire Bench");
-        if (!window->ready)
+        if (!window->isReady())
             return;
         Music::setAudioDevice(&silence);
         Music::start(display->window(), "Data\\happyhc.mp3", 0.0);
         topBar = std::make_unique<Texture>("Data\\top.png");
         bottomBar = std::make_unique<Texture>("Data\\bottom.png");
         timeline = std::make_unique<SceneTimeline>();
-        loop = std::make_unique<MainLoop>(*window, *timeline, spectrum, *topBar, *bottomBar);
+        loop = std::make_unique<Passes>(*window, *timeline, spectrum, *topBar, *bottomBar);
     }
 };
 
@@ -64,7 +64,7 @@ std::uint32_t noSpectrum(double, float*) {
     return 0;
 }
 
-void BM_Seek(benchmark::State& state, MainLoop::SpectrumAt spectrumAt) {
+void BM_Seek(benchmark::State& state, Passes::SpectrumAt spectrumAt) {
     Demo& d = demo();
     if (!d.loop) {
         state.SkipWithError("no GL context, or not run from the folder that holds Data/");
@@ -104,8 +104,8 @@ void BM_TwirlAngleSteps(benchmark::State& state) {
         twirl->restart();
         for (long pass = 0; pass < passes; ++pass) {
             const float time = 23.125f + pass / 60.0f;
-            twirl->update(time, 1.0f / 60, d.spectrum, 5);
-            twirl->update(time, 1.0f / 60, d.spectrum, 5);
+            twirl->update(time, 1.0f / 60, d.spectrum);
+            twirl->update(time, 1.0f / 60, d.spectrum);
         }
     }
     state.counters["vertices"] = twirl->morph->count;

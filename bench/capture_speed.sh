@@ -9,14 +9,9 @@
 # CAPTURE_SPEED_ENCODER=none: ffmpeg is replaced by a reader that throws the
 # frames away, to show what rendering and piping cost alone.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(realpath -m -- "${1:-$root/build}")
-shift || true
-cd "$root"
-scripts/deps.sh capture
-scripts/build.sh "$build" palovire
-work=$(mktemp -d /tmp/palovire-capture-speed.XXXXXX)
-trap 'rm -rf "$work"' EXIT
+bench_name=capture-speed
+# shellcheck source=bench/capture_preamble.sh
+source "$(dirname "$0")/capture_preamble.sh"
 out=$work/out
 real_ffmpeg=$(command -v ffmpeg || true)
 [[ -n $real_ffmpeg ]] || { echo "ffmpeg is not on the PATH (scripts/deps.sh capture)" >&2; exit 1; }

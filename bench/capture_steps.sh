@@ -10,14 +10,9 @@
 #   e.g. bench/capture_steps.sh build --size 1920x1080 --from 24 --to 26
 #   (the frames are kept in /tmp while it runs: 3 MB a frame at 1920x1080)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(realpath -m -- "${1:-$root/build}")
-shift || true
-cd "$root"
-scripts/deps.sh capture
-scripts/build.sh "$build" palovire
-work=$(mktemp -d /tmp/palovire-capture-steps.XXXXXX)
-trap 'rm -rf "$work"' EXIT
+bench_name=capture-steps
+# shellcheck source=bench/capture_preamble.sh
+source "$(dirname "$0")/capture_preamble.sh"
 real_ffmpeg=$(command -v ffmpeg)
 
 # An ffmpeg that keeps the frames and the size and rate it was told.

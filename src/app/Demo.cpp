@@ -13,7 +13,7 @@
 #include "platform/MemoryReuse.h"
 #include "platform/Termination.h"
 #include "run/FrameStats.h"
-#include "run/MainLoop.h"
+#include "run/Passes.h"
 #include "run/SceneTimeline.h"
 #include "run/Timer.h"
 #include "run/WarmUp.h"
@@ -33,7 +33,7 @@ constexpr int height = 600;
 // Both contexts' errors (one context: the window's holds them all); the
 // window's context is current again afterwards.
 void lookAtBoth(GLCheck& check, GLWindow& window, const char* stage) {
-    if (window.ownPbufferContext) {
+    if (window.insetBinding().ownContext) {
         window.makePbufferCurrent();
         check.after(platform::Target::Offscreen, stage);
         window.makeWindowCurrent();
@@ -44,7 +44,7 @@ void lookAtBoth(GLCheck& check, GLWindow& window, const char* stage) {
 // Watches every context of the window and reports what setting them up did.
 std::unique_ptr<GLCheck> startGLCheck(platform::Display& display, GLWindow& window) {
     auto check = std::make_unique<GLCheck>(stderr);
-    if (window.ownPbufferContext) {
+    if (window.insetBinding().ownContext) {
         window.makePbufferCurrent();
         check->watch(display, platform::Target::Offscreen);
         window.makeWindowCurrent();
@@ -66,7 +66,7 @@ std::unique_ptr<GLCheck> startGLCheck(platform::Display& display, GLWindow& wind
 Demo::Demo(platform::Display& demoDisplay, platform::Counter& demoCounter,
            const Options& demoOptions, std::int64_t startCount)
     : display(demoDisplay), counter(demoCounter), options(demoOptions),
-      startedAt(static_cast<double>(startCount) / static_cast<double>(counter.frequency())) {}
+      startedAt(counterSeconds(counter, startCount)) {}
 
 Demo::~Demo() = default;
 
@@ -78,8 +78,11 @@ bool Demo::start() {
     const std::string missingData = platform::missingDataLine(platform::dataFolderCandidates());
     if (!missingData.empty())
         std::fprintf(stderr, "%s\n", missingData.c_str());
-    if (capture && !prepareCapture(options))
-        return false;
+    if (capture) {
+        recorder = std::make_unique<Capture>(captureChoices(options));
+        if (!recorder->prepare())
+            return false;
+    }
     // Decoded while the window is set up; gone, with anything not taken, at time zero.
     const char* pictures[SceneTimeline::maxPictures];
     const unsigned pictureCount = SceneTimeline::pictures(pictures);
@@ -90,14 +93,14 @@ bool Demo::start() {
     window = std::make_unique<GLWindow>(display, width, height, 32, options.fullscreen && !capture,
                                         "Palovire Demo", options.fit && !capture, capture,
                                         options.frameWidth, options.frameHeight);
-    if (capture && window->frameTooLarge) {
+    const GLWindow::FrameLimit limit = window->frameLimit();
+    if (capture && limit.exceeded) {
         std::fprintf(stderr, "palovire: --size %dx%d is larger than this OpenGL draws (%d x %d)\n",
-                     options.frameWidth, options.frameHeight, window->maxFrameWidth,
-                     window->maxFrameHeight);
+                     options.frameWidth, options.frameHeight, limit.maxWidth, limit.maxHeight);
         exitCode = 2;
         return false;
     }
-    if (!window->ready)
+    if (!window->isReady())
         return false;
     exitCode = 0;
     if (options.glCheck)
@@ -131,12 +134,12 @@ bool Demo::start() {
     bottomBar = std::make_unique<Texture>(SceneTimeline::bottomBarPicture);
     topBar = std::make_unique<Texture>(SceneTimeline::topBarPicture);
     timeline = std::make_unique<SceneTimeline>();
-    loop = std::make_unique<MainLoop>(*window, *timeline, spectrum, *topBar, *bottomBar);
-    loop->glCheck = glCheck.get();
+    passes = std::make_unique<Passes>(*window, *timeline, spectrum, *topBar, *bottomBar);
+    passes->glCheck = glCheck.get();
     if (glCheck)
         lookAtBoth(*glCheck, *window, "loading");
     if (from > 0)
-        loop->seekTo(from, Music::spectrumAt); // part of the loading
+        passes->seekTo(from, Music::spectrumAt); // part of the loading
     timer = std::make_unique<Timer>(counter);
     if (stats)
         stats->setLoadingSeconds(timer->startTime - musicStarted);
@@ -145,12 +148,12 @@ bool Demo::start() {
     preload.reset();
 
     if (capture) {
-        exitCode = runCapture(*loop, options, window->frameWidth, window->frameHeight, counter,
-                              stats.get(), startedAt);
+        exitCode = recorder->run(*passes, window->layout().frameWidth, window->layout().frameHeight,
+                                 counter, stats.get(), startedAt);
         return false;
     }
-    controls = std::make_unique<LiveControls>(*loop, *timer, options.loop);
-    live = std::make_unique<LiveRun>(*window, *loop, *controls, stats.get(), startedAt);
+    controls = std::make_unique<LiveControls>(*passes, *timer, options.loop);
+    live = std::make_unique<LiveRun>(*window, *passes, *controls, stats.get(), startedAt);
     return true;
 }
 
@@ -170,20 +173,7 @@ int Demo::finish() {
 }
 
 bool Demo::renderCaptureFrame(long frame, int fps) {
-    if (!loop || frame < 0 || fps <= 0)
-        return false;
-    loop->cursor = SlotCursor();
-    for (unsigned slot = 0; slot < SceneTimeline::slotCount; ++slot)
-        timeline->scenes[slot]->restart();
-    const float step = static_cast<float>(1.0 / fps);
-    for (long pass = 0; pass <= frame; ++pass) {
-        const double at = static_cast<double>(pass) / fps;
-        const float delta = pass == 0 ? 0.0f : step;
-        const auto drawing = pass == frame ? MainLoop::Drawing::On : MainLoop::Drawing::Off;
-        if (!loop->pass(at, delta, Music::spectrumAt, drawing))
-            return false;
-    }
-    return true;
+    return passes && passes->replayTo(frame, FixedRate{fps}, Music::spectrumAt);
 }
 
 int runDemo(platform::Display& display, platform::Counter& counter, const Options& options,

@@ -13,13 +13,14 @@
 
 #include <memory>
 
+class Capture;
 class FrameStats;
 class GLCheck;
 class GLWindow;
 class ImagePreload;
 class LiveControls;
 class LiveRun;
-class MainLoop;
+class Passes;
 struct SceneTimeline;
 class Texture;
 class Timer;
@@ -60,6 +61,7 @@ class Demo {
     int exitCode = 1;
 
     // Declared in the order they are made, so that they go in reverse.
+    std::unique_ptr<Capture> recorder; // a capture's, else null
     std::unique_ptr<ImagePreload> preload;
     std::unique_ptr<platform::TouchedHeap> uploadPages;
     std::unique_ptr<GLWindow> window;
@@ -69,7 +71,7 @@ class Demo {
     std::unique_ptr<Texture> bottomBar;
     std::unique_ptr<Texture> topBar;
     std::unique_ptr<SceneTimeline> timeline;
-    std::unique_ptr<MainLoop> loop;
+    std::unique_ptr<Passes> passes;
     std::unique_ptr<Timer> timer;
     std::unique_ptr<LiveControls> controls;
     std::unique_ptr<LiveRun> live;

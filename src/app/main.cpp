@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "platform/Terminal.h"
 #include "platform/Termination.h"
+#include "platform/web/CaptureFrames.h"
 #include "run/Options.h"
 
 #include <cstdio>
@@ -14,8 +15,9 @@
 
 namespace {
 
-// The demo and its display for the frame loop; in a browser they outlive main.
-class DemoFrames : public platform::FrameClient {
+// The demo and its display for the frame loop; in a browser they outlive
+// main, and the page's tests draw chosen frames through it.
+class DemoFrames : public platform::FrameClient, public platform::CaptureFrames {
   public:
     DemoFrames(std::unique_ptr<platform::Display> demoDisplay, platform::Counter& counter,
                const Options& options, std::int64_t startCount)
@@ -24,7 +26,7 @@ class DemoFrames : public platform::FrameClient {
     void start() { demo.start(); }
     bool pass() override { return demo.step(); }
     void ended() override { exitCode = demo.finish(); }
-    bool renderCaptureFrame(long frame, int fps) override {
+    bool renderCaptureFrame(long frame, int fps) final {
         return demo.renderCaptureFrame(frame, fps);
     }
 

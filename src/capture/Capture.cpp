@@ -14,7 +14,8 @@
 #include "platform/Terminal.h"
 #include "platform/Threads.h"
 #include "run/FrameStats.h"
-#include "run/MainLoop.h"
+#include "run/Passes.h"
+#include "run/Timer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,8 +43,8 @@ struct VideoNames {
 const VideoNames mp4Names = {"demo.mp4", "demo.partial.mp4", "demo.interrupted.mp4"};
 const VideoNames matroskaNames = {"demo.mkv", "demo.partial.mkv", "demo.interrupted.mkv"};
 
-const VideoNames& videoNames(const Options& options) {
-    return options.lossless ? matroskaNames : mp4Names;
+const VideoNames& videoNames(const CaptureChoices& choices) {
+    return choices.lossless ? matroskaNames : mp4Names;
 }
 const char* const logName = "ffmpeg.log";
 constexpr int sampleRate = 44100;
@@ -51,19 +52,15 @@ constexpr int channels = 2;
 
 platform::SilentAudioDevice silentDevice;
 
-std::string inFolder(const Options& options, const char* name) {
-    return std::string(options.captureDir) + "/" + name;
-}
-
-double seconds(platform::Counter& counter) {
-    return static_cast<double>(counter.now()) / static_cast<double>(counter.frequency());
+std::string inFolder(const CaptureChoices& choices, const char* name) {
+    return std::string(choices.folder) + "/" + name;
 }
 
 // The soundtrack from frame range.first / fps to range.end / fps, silence
 // where the track is missing or over.
-bool writeAudio(const Options& options, FrameRange range) {
-    const auto first = std::llround(static_cast<double>(range.first) * sampleRate / options.fps);
-    const auto end = std::llround(static_cast<double>(range.end) * sampleRate / options.fps);
+bool writeAudio(const CaptureChoices& choices, FrameRange range) {
+    const auto first = std::llround(static_cast<double>(range.first) * sampleRate / choices.fps);
+    const auto end = std::llround(static_cast<double>(range.end) * sampleRate / choices.fps);
     std::vector<std::int16_t> samples(static_cast<std::size_t>(end - first) * channels, 0);
     Music::Pcm pcm = Music::pcm();
     const auto available = static_cast<long long>(pcm.frameCount);
@@ -71,9 +68,9 @@ bool writeAudio(const Options& options, FrameRange range) {
         for (int c = 0; c < channels; ++c)
             samples[static_cast<std::size_t>(frame - first) * channels + c] =
                 pcm.frames[static_cast<std::size_t>(frame) * channels + c];
-    std::string path = inFolder(options, audioName);
-    if (capture::writeWav(path.c_str(), samples.data(), static_cast<std::size_t>(end - first),
-                          channels, sampleRate))
+    std::string path = inFolder(choices, audioName);
+    if (writeWav(path.c_str(), samples.data(), static_cast<std::size_t>(end - first), channels,
+                 sampleRate))
         return true;
     std::fprintf(stderr, "%scannot write %s\n", program, path.c_str());
     return false;
@@ -97,12 +94,13 @@ struct Outputs {
 
 // False, with the reason on standard error, when ffmpeg is there but could
 // not be started.
-bool openOutputs(const Options& options, int width, int height, bool bottomUp, Outputs& outputs) {
+bool openOutputs(const CaptureChoices& choices, int width, int height, bool bottomUp,
+                 Outputs& outputs) {
     if (platform::findOnPath("ffmpeg")) {
         outputs.video = std::make_unique<VideoPipe>(
-            inFolder(options, audioName), inFolder(options, videoNames(options).partial),
-            inFolder(options, logName), width, height, options.fps,
-            options.lossless ? losslessSettings() : videoSettingsFor(width, height), bottomUp);
+            inFolder(choices, audioName), inFolder(choices, videoNames(choices).partial),
+            inFolder(choices, logName), width, height, choices.fps,
+            choices.lossless ? losslessSettings() : videoSettingsFor(width, height), bottomUp);
         if (!outputs.video->started()) {
             std::fprintf(stderr, "%scannot start ffmpeg\n", program);
             return false;
@@ -113,8 +111,8 @@ bool openOutputs(const Options& options, int width, int height, bool bottomUp, O
                      "writing PNG frames and %s instead\n",
                      audioName);
     }
-    if (!outputs.video || options.frames)
-        outputs.frames = std::make_unique<PngFrames>(options.captureDir, width, height, bottomUp);
+    if (!outputs.video || choices.keepFrames)
+        outputs.frames = std::make_unique<PngFrames>(choices.folder, width, height, bottomUp);
     return true;
 }
 
@@ -127,37 +125,34 @@ struct Rendered {
 // The passes from frame 0 to the range's end, the range's frames read back
 // and handed to the writer. Stops early on a quit request (Ctrl-C, SIGTERM)
 // or when the writer has failed.
-Rendered renderFrames(MainLoop& loop, const Options& options, FrameRange range, FrameWriter& writer,
-                      CaptureProgress& progress, platform::Counter& counter, FrameStats* stats,
-                      double startedAt) {
-    const double fps = options.fps;
-    const float step = static_cast<float>(1.0 / fps);
+Rendered renderFrames(Passes& passes, const CaptureChoices& choices, FrameRange range,
+                      FrameWriter& writer, CaptureProgress& progress, platform::Counter& counter,
+                      FrameStats* stats, double startedAt) {
+    const FixedRate clock{choices.fps};
     Rendered rendered;
     long& frame = rendered.next;
     for (; frame < range.end; ++frame) {
         const bool written = frame >= range.first;
         unsigned char* pixels = written ? writer.acquire() : nullptr;
-        const double passStart = seconds(counter);
-        if (!loop.window.pumpAndSwap()) {
+        const double passStart = counterSeconds(counter);
+        if (!passes.window.pumpAndSwap()) {
             rendered.interrupted = true;
             break;
         }
         // Frame 0 is the first pass, also when it is not written, so every
         // range sees the same passes before its first frame.
-        const double at = static_cast<double>(frame) / fps;
-        const float delta = frame == 0 ? 0.0f : step;
-        if (!loop.pass(at, delta, Music::spectrumAt, MainLoop::Drawing::On))
+        if (!passes.pass(clock.timeOf(frame), clock.deltaOf(frame), Music::spectrumAt,
+                         Passes::Drawing::On))
             break;
         if (written) {
             // As stored: the sinks take either order, so the rows need
             // not be turned over here.
-            loop.window.picture.readAsStored(pixels);
+            passes.window.readPictureAsStored(pixels);
             if (stats) {
-                const double now = seconds(counter);
+                const double now = counterSeconds(counter);
                 if (frame == range.first)
-                    stats->setFirstFrameSeconds(now - startedAt -
-                                                platform::secondsInMessageBoxes());
-                stats->record(loop.cursor.slot, now - passStart);
+                    stats->firstPictureAt(now, startedAt);
+                stats->record(passes.cursor.slot, now - passStart);
             }
             writer.submit(frame);
         }
@@ -170,9 +165,9 @@ Rendered renderFrames(MainLoop& loop, const Options& options, FrameRange range, 
 
 // ffmpeg's end: true when it finished its file. Its log stays only when
 // something went wrong, to say what; so does no half-made file.
-bool closeVideo(const Options& options, VideoPipe& video) {
-    const std::string partial = inFolder(options, videoNames(options).partial);
-    const std::string log = inFolder(options, logName);
+bool closeVideo(const CaptureChoices& choices, VideoPipe& video) {
+    const std::string partial = inFolder(choices, videoNames(choices).partial);
+    const std::string log = inFolder(choices, logName);
     const int code = video.finish();
     if (code == 0) {
         std::remove(log.c_str());
@@ -180,17 +175,17 @@ bool closeVideo(const Options& options, VideoPipe& video) {
     }
     std::remove(partial.c_str());
     std::fprintf(stderr, "%sffmpeg could not make %s (exit %d); see %s\n", program,
-                 inFolder(options, videoNames(options).complete).c_str(), code, log.c_str());
+                 inFolder(choices, videoNames(choices).complete).c_str(), code, log.c_str());
     return false;
 }
 
 // Gives the finished video its name: demo.mp4 when every frame is in it,
 // else the name that says it is not the whole capture. Empty when the
 // rename failed (said on standard error).
-std::string nameVideo(const Options& options, bool complete) {
-    const VideoNames& names = videoNames(options);
-    const std::string partial = inFolder(options, names.partial);
-    const std::string path = inFolder(options, complete ? names.complete : names.interrupted);
+std::string nameVideo(const CaptureChoices& choices, bool complete) {
+    const VideoNames& names = videoNames(choices);
+    const std::string partial = inFolder(choices, names.partial);
+    const std::string path = inFolder(choices, complete ? names.complete : names.interrupted);
     std::error_code error;
     std::filesystem::rename(partial, path, error);
     if (!error)
@@ -202,19 +197,25 @@ std::string nameVideo(const Options& options, bool complete) {
 
 } // namespace
 
-bool prepareCapture(const Options& options) {
+CaptureChoices captureChoices(const Options& options) {
+    return {options.captureDir, options.fps, captureFrames(options), options.lossless,
+            options.frames};
+}
+
+Capture::Capture(const CaptureChoices& captureChoices) : choices(captureChoices) {}
+
+bool Capture::prepare() {
     std::error_code error;
-    std::filesystem::create_directories(options.captureDir, error);
-    if (error || !std::filesystem::is_directory(options.captureDir)) {
-        std::fprintf(stderr, "%scannot make the capture folder %s: %s\n", program,
-                     options.captureDir, error ? error.message().c_str() : "not a folder");
+    std::filesystem::create_directories(choices.folder, error);
+    if (error || !std::filesystem::is_directory(choices.folder)) {
+        std::fprintf(stderr, "%scannot make the capture folder %s: %s\n", program, choices.folder,
+                     error ? error.message().c_str() : "not a folder");
         return false;
     }
-    std::string probe = inFolder(options, ".palovire-write-test");
+    std::string probe = inFolder(choices, ".palovire-write-test");
     std::FILE* file = std::fopen(probe.c_str(), "wb");
     if (!file || std::fclose(file) != 0) {
-        std::fprintf(stderr, "%scannot write in the capture folder %s\n", program,
-                     options.captureDir);
+        std::fprintf(stderr, "%scannot write in the capture folder %s\n", program, choices.folder);
         return false;
     }
     std::remove(probe.c_str());
@@ -223,28 +224,28 @@ bool prepareCapture(const Options& options) {
     return true;
 }
 
-int runCapture(MainLoop& loop, const Options& options, int width, int height,
-               platform::Counter& counter, FrameStats* stats, double startedAt) {
-    const FrameRange range = captureFrames(options);
-    if (!writeAudio(options, range))
+int Capture::run(Passes& passes, int width, int height, platform::Counter& counter,
+                 FrameStats* stats, double startedAt) {
+    const FrameRange range = choices.range;
+    if (!writeAudio(choices, range))
         return 1;
     Outputs outputs;
-    const bool bottomUp = !loop.window.picture.storedTopDown();
-    if (!openOutputs(options, width, height, bottomUp, outputs))
+    const bool bottomUp = !passes.window.pictureStoredTopDown();
+    if (!openOutputs(choices, width, height, bottomUp, outputs))
         return 1;
 
     FrameWriter writer(width, height, outputs.sinks(), 3, platform::threadsAvailable);
     CaptureProgress progress(counter, range.first, range.end, stderr, platform::isTerminal(stderr));
     const Rendered rendered =
-        renderFrames(loop, options, range, writer, progress, counter, stats, startedAt);
+        renderFrames(passes, choices, range, writer, progress, counter, stats, startedAt);
     progress.finish(rendered.next);
     // Everything rendered reaches its files, and ffmpeg ends its file
     // properly, also after an interruption: what was made stays playable.
     const bool written = writer.finish();
-    const bool videoMade = !outputs.video || closeVideo(options, *outputs.video);
+    const bool videoMade = !outputs.video || closeVideo(choices, *outputs.video);
     std::string video;
     if (outputs.video && videoMade) {
-        video = nameVideo(options, written && !rendered.interrupted);
+        video = nameVideo(choices, written && !rendered.interrupted);
         if (video.empty())
             return 1;
     }
@@ -258,9 +259,9 @@ int runCapture(MainLoop& loop, const Options& options, int width, int height,
     if (range.first > 0)
         std::fprintf(stderr, ", after %.1f s running up to frame %ld", progress.runUpSeconds(),
                      range.first);
-    std::fprintf(stderr, ") in %s\n", options.captureDir);
-    if (outputs.video && !options.frames)
-        std::remove(inFolder(options, audioName).c_str()); // in the video now
+    std::fprintf(stderr, ") in %s\n", choices.folder);
+    if (outputs.video && !choices.keepFrames)
+        std::remove(inFolder(choices, audioName).c_str()); // in the video now
     if (outputs.video)
         std::fprintf(stderr, "capture: the video is %s\n", video.c_str());
     if (rendered.interrupted) {

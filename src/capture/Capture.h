@@ -9,26 +9,45 @@
 #include "run/Options.h"
 
 class FrameStats;
-class MainLoop;
+class Passes;
 
-// Before the window is made: creates the folder (with its parents), checks
-// that files can be written in it, sends message boxes to standard error and
-// takes the sound device away. False, with the reason on standard error,
-// when the folder is unusable.
-bool prepareCapture(const Options& options);
+// What a capture makes.
+struct CaptureChoices {
+    const char* folder; // made with its parents when missing
+    int fps;
+    FrameRange range; // the frames written (Options: --from, --to)
+    bool lossless;    // Matroska with lossless video and sound instead of MP4
+    bool keepFrames;  // the PNG frames and audio.wav stay beside the video
+};
+// The command line's.
+CaptureChoices captureChoices(const Options& options);
 
-// Runs the passes from time 0 and writes the frames of the options' range.
-// With ffmpeg on the PATH they stream into a video with the sound of the
-// same range, named demo.mp4 once complete, and the folder ends with
-// demo.mp4 alone (plus the PNG frames and audio.wav with --frames;
-// ffmpeg.log when ffmpeg failed). Without ffmpeg: the PNG frames and
-// audio.wav. A quit request (Ctrl-C, SIGTERM) ends the passes; what was
-// rendered is kept, the video finished properly as demo.interrupted.mp4, and
-// a demo.mp4 of an earlier capture stays as it was. Lossless, the same
-// with demo.mkv.
-// Progress goes to standard error. stats (may be null) gets each written
-// frame's rendering time, and the time from startedAt (counter seconds) to
-// the first frame read back. Returns the exit code: 0 when everything was
-// written, 1 when something failed or the capture was interrupted.
-int runCapture(MainLoop& loop, const Options& options, int width, int height,
-               platform::Counter& counter, FrameStats* stats, double startedAt);
+class Capture {
+  public:
+    explicit Capture(const CaptureChoices& choices);
+
+    // Before the window is made: creates the folder (with its parents),
+    // checks that files can be written in it, sends message boxes to
+    // standard error and takes the sound device away. False, with the
+    // reason on standard error, when the folder is unusable.
+    bool prepare();
+
+    // Runs the passes from time 0 and writes the frames of the range.
+    // With ffmpeg on the PATH they stream into a video with the sound of
+    // the same range, named demo.mp4 once complete, and the folder ends with
+    // demo.mp4 alone (plus the PNG frames and audio.wav with keepFrames;
+    // ffmpeg.log when ffmpeg failed). Without ffmpeg: the PNG frames and
+    // audio.wav. A quit request (Ctrl-C, SIGTERM) ends the passes; what was
+    // rendered is kept, the video finished properly as demo.interrupted.mp4,
+    // and a demo.mp4 of an earlier capture stays as it was. Lossless, the
+    // same with demo.mkv.
+    // Progress goes to standard error. stats (may be null) gets each written
+    // frame's rendering time, and the time from startedAt (counter seconds)
+    // to the first frame read back. Returns the exit code: 0 when everything
+    // was written, 1 when something failed or the capture was interrupted.
+    int run(Passes& passes, int width, int height, platform::Counter& counter, FrameStats* stats,
+            double startedAt);
+
+  private:
+    CaptureChoices choices;
+};

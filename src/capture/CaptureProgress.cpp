@@ -1,5 +1,7 @@
 #include "capture/CaptureProgress.h"
 
+#include "run/Timer.h"
+
 #include <cmath>
 
 namespace {
@@ -19,7 +21,7 @@ CaptureProgress::CaptureProgress(platform::Counter& clock, long firstFrame, long
 }
 
 double CaptureProgress::now() const {
-    return static_cast<double>(counter.now()) / static_cast<double>(counter.frequency());
+    return counterSeconds(counter);
 }
 
 long CaptureProgress::written() const {

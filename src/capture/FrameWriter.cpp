@@ -1,11 +1,11 @@
 #include "capture/FrameWriter.h"
 
-FrameWriter::FrameWriter(int width, int height, std::vector<FrameSink*> frameSinks, int buffers,
+FrameWriter::FrameWriter(int width, int height, std::vector<FrameSink*> frameSinks, int bufferCount,
                          bool runThreaded)
-    : sinks(std::move(frameSinks)), slots(static_cast<std::size_t>(buffers < 1 ? 1 : buffers)),
-      threaded(runThreaded) {
-    for (Slot& slot : slots)
-        slot.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    : sinks(std::move(frameSinks)),
+      buffers(static_cast<std::size_t>(bufferCount < 1 ? 1 : bufferCount)), threaded(runThreaded) {
+    for (Frame& frame : buffers)
+        frame.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
     if (threaded)
         worker = std::thread(&FrameWriter::run, this);
 }
@@ -24,20 +24,20 @@ FrameWriter::~FrameWriter() {
 
 unsigned char* FrameWriter::acquire() {
     std::unique_lock<std::mutex> lock(mutex);
-    changed.wait(lock, [this] { return queued < slots.size(); });
-    return slots[nextFree].pixels.data();
+    changed.wait(lock, [this] { return queued < buffers.size(); });
+    return buffers[nextFree].pixels.data();
 }
 
 void FrameWriter::submit(long index) {
     if (!threaded) {
-        slots[nextFree].index = index;
-        write(slots[nextFree]);
+        buffers[nextFree].index = index;
+        write(buffers[nextFree]);
         return;
     }
     {
         std::lock_guard<std::mutex> lock(mutex);
-        slots[nextFree].index = index;
-        nextFree = (nextFree + 1) % slots.size();
+        buffers[nextFree].index = index;
+        nextFree = (nextFree + 1) % buffers.size();
         ++queued;
     }
     changed.notify_all();
@@ -60,26 +60,26 @@ void FrameWriter::run() {
         changed.wait(lock, [this] { return queued > 0 || stopping; });
         if (queued == 0)
             return;
-        Slot& slot = slots[nextQueued];
-        // The slot stays counted as queued while it is written, so acquire
+        Frame& frame = buffers[nextQueued];
+        // The frame stays counted as queued while it is written, so acquire
         // cannot hand it out underneath.
         lock.unlock();
-        write(slot);
+        write(frame);
         lock.lock();
-        nextQueued = (nextQueued + 1) % slots.size();
+        nextQueued = (nextQueued + 1) % buffers.size();
         --queued;
         changed.notify_all();
     }
 }
 
-void FrameWriter::write(const Slot& slot) {
+void FrameWriter::write(const Frame& frame) {
     {
         std::lock_guard<std::mutex> lock(mutex);
         if (refused)
             return;
     }
     for (FrameSink* sink : sinks) {
-        if (sink->take(slot.pixels.data(), slot.index))
+        if (sink->take(frame.pixels.data(), frame.index))
             continue;
         std::string why = sink->failure();
         std::lock_guard<std::mutex> lock(mutex);

@@ -15,10 +15,10 @@
 class FrameWriter {
   public:
     // RGB frames of width x height, in the rows' order the sinks take, to
-    // each sink in turn; the sinks outlive the writer. buffers: how
+    // each sink in turn; the sinks outlive the writer. bufferCount: how
     // many frames may be in flight (at least 1). threaded false: submit
     // hands the frame over before it returns.
-    FrameWriter(int width, int height, std::vector<FrameSink*> sinks, int buffers = 3,
+    FrameWriter(int width, int height, std::vector<FrameSink*> sinks, int bufferCount = 3,
                 bool threaded = true);
     // Hands over what is still queued.
     ~FrameWriter();
@@ -38,18 +38,18 @@ class FrameWriter {
     bool failedYet();
 
   private:
-    struct Slot {
+    struct Frame {
         std::vector<unsigned char> pixels;
         long index = 0;
     };
     void run();
-    void write(const Slot& slot);
+    void write(const Frame& frame);
 
     std::vector<FrameSink*> sinks;
-    std::vector<Slot> slots;
+    std::vector<Frame> buffers; // used in turn
     bool threaded;
-    std::size_t nextFree = 0;   // the slot acquire hands out next
-    std::size_t nextQueued = 0; // the slot the writer takes next
+    std::size_t nextFree = 0;   // the buffer acquire hands out next
+    std::size_t nextQueued = 0; // the buffer the writer takes next
     std::size_t queued = 0;
     bool stopping = false;
     bool refused = false; // written by the writing thread, read under the mutex

@@ -9,7 +9,6 @@
 #include <png.h>
 #include <zlib.h>
 
-namespace capture {
 namespace {
 
 // libpng's and zlib's working memory for one picture: the deflate window
@@ -139,5 +138,3 @@ bool PngEncoder::writeFile(const char* path) const {
     bool written = std::fwrite(out.data(), 1, used, file) == used;
     return std::fclose(file) == 0 && written;
 }
-
-} // namespace capture

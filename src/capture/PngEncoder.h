@@ -8,8 +8,6 @@
 #include <cstddef>
 #include <vector>
 
-namespace capture {
-
 class PngEncoder {
   public:
     // The row filters libpng may use: each row with the one that suits it
@@ -54,5 +52,3 @@ class PngEncoder {
     std::size_t used = 0;
     bool overflowed = false;
 };
-
-} // namespace capture

@@ -8,7 +8,7 @@ namespace {
 // the Up filter on every row is the fastest setting that keeps frames small:
 // the demo's backgrounds are still from row to row (bench_capture).
 constexpr int compression = 1;
-constexpr auto filters = capture::PngEncoder::Filters::Up;
+constexpr auto filters = PngEncoder::Filters::Up;
 
 } // namespace
 

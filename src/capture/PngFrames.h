@@ -22,5 +22,5 @@ class PngFrames : public FrameSink {
     std::vector<char> path;
     std::string failedPath;
     bool bottomUp;
-    capture::PngEncoder encoder;
+    PngEncoder encoder;
 };

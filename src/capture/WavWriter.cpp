@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-namespace capture {
 namespace {
 
 void put16(unsigned char* at, std::uint32_t value) {
@@ -55,5 +54,3 @@ bool writeWav(const char* path, const std::int16_t* samples, std::size_t frameCo
     }
     return std::fclose(file) == 0 && written;
 }
-
-} // namespace capture

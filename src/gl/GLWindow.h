@@ -58,7 +58,7 @@ class GLWindow {
     // previous call. False, with nothing presented, when Quit or Escape is
     // among them or an earlier call took one: the window reads Escape here
     // alone, however many events wait before it. The other keys are handed
-    // on one a call, in the order they went down, in pressedKey.
+    // on one a call, in the order they went down, in lastKey().
     bool pumpAndSwap();
 
     // Each switch flushes the target it leaves first. Leaving the p-buffer's
@@ -73,6 +73,75 @@ class GLWindow {
     void bindPbufferTexture();
     void releasePbufferTexture();
 
+    // A capture: the picture of the latest pass, RGB, bottom row first, in
+    // the window's context.
+    void readPicture(unsigned char* pixels);
+    // The same rows in the order they are stored (pictureStoredTopDown).
+    void readPictureAsStored(unsigned char* pixels) { picture.readAsStored(pixels); }
+    bool pictureStoredTopDown() const { return picture.storedTopDown(); }
+
+    // Construction succeeded: the window is open, its context current.
+    bool isReady() const { return ready; }
+
+    // Where the picture lies in what the window's context draws into, and
+    // the sizes the scenes and the overlays draw at.
+    struct Layout {
+        int width; // the picture's size, the window's viewport
+        int height;
+        int frameWidth;  // what the window's context draws into: a capture's
+        int frameHeight; // given size, --fit's screen, else the picture's
+        int pictureX;    // the picture in it, from its bottom left
+        int pictureY;
+        float lineWidth;  // the inset's frame: one pixel at 600 rows, in proportion
+        int pbufferWidth; // the p-buffer's picture, which the inset shows
+        int pbufferHeight;
+        bool fitDesktop; // --fit's layout (asked for, or a mode not switched)
+    };
+    Layout layout() const {
+        return {width,    height,    frameWidth,   frameHeight,   pictureX,
+                pictureY, lineWidth, pbufferWidth, pbufferHeight, fitDesktop};
+    }
+
+    // A capture's frame larger than the GL draws (not ready, no box shown):
+    // the largest it draws.
+    struct FrameLimit {
+        bool exceeded;
+        int maxWidth;
+        int maxHeight;
+    };
+    FrameLimit frameLimit() const { return {frameTooLarge, maxFrameWidth, maxFrameHeight}; }
+
+    // How the inset's picture reaches the window: the p-buffer's framebuffer
+    // object and colour texture, whether the p-buffer has a context of its
+    // own (and so its own GL errors) and whether its drawing is fenced.
+    struct InsetBinding {
+        unsigned int framebuffer;
+        unsigned int texture;
+        bool ownContext;
+        bool fenced;
+    };
+    InsetBinding insetBinding() const {
+        return {pbuffer, pbufferTexture, ownPbufferContext, fences};
+    }
+
+    // The key the latest pumpAndSwap handed on (Key::None: none) and
+    // whether it came from the key being held.
+    struct KeyTaken {
+        platform::Key key;
+        bool repeats;
+    };
+    KeyTaken lastKey() const { return {pressedKey, pressedKeyRepeats}; }
+
+    // The window context's picture target (--fit, a capture), for tests.
+    const PictureTarget& pictureTarget() const { return picture; }
+    // The framebuffer entry points the window fetched, for tests that build
+    // targets of their own beside it.
+    FramebufferFunctions& framebufferFunctions() { return framebuffer; }
+    // For the benchmark that compares the ways of completing the inset:
+    // fencing off (where the GL has fences) falls back to glFinish.
+    void setFencing(bool on) { fences = on; }
+
+  private:
     platform::Display& display;
     int width = 0; // the picture's size, the window's viewport
     int height = 0;
@@ -118,10 +187,6 @@ class GLWindow {
     // The window context's picture (--fit, a capture), else the window's drawable.
     PictureTarget picture;
 
-    // A capture: the picture of the latest pass, RGB, bottom row first, in
-    // the window's context.
-    void readPicture(unsigned char* pixels);
-
     // The key the latest pumpAndSwap handed on (Key::None: none) and
     // whether it came from the key being held.
     platform::Key pressedKey = platform::Key::None;
@@ -131,7 +196,6 @@ class GLWindow {
 
     bool ready = false;
 
-  private:
     bool construct(const char* title, int bits, bool fullscreen);
     bool setUpPbuffer();
     void createAttachments();

@@ -2,13 +2,13 @@
 
 #include "audio/Music.h"
 #include "platform/Display.h"
-#include "run/MainLoop.h"
+#include "run/Passes.h"
 #include "run/Timer.h"
 
 #include <algorithm>
 
-LiveControls::LiveControls(MainLoop& mainLoop, Timer& frameTimer, bool loop)
-    : loop(mainLoop), timer(frameTimer), loopAtEnd(loop) {}
+LiveControls::LiveControls(Passes& demoPasses, Timer& frameTimer, bool loop)
+    : passes(demoPasses), timer(frameTimer), loopAtEnd(loop) {}
 
 void LiveControls::onKey(platform::Key key, bool repeated) {
     switch (key) {
@@ -54,7 +54,7 @@ bool LiveControls::startAgainAtEnd() {
 void LiveControls::seek(float time) {
     const float end = SceneTimeline::endTime;
     time = time >= 0.0f ? std::min(time, end) : 0.0f; // NaN: the start
-    loop.seekTo(time, Music::spectrumAt);
+    passes.seekTo(time, Music::spectrumAt);
     // Music and time last and together, so that they leave in step.
     Music::seek(time);
     timer.setElapsed(time);

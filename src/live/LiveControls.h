@@ -1,7 +1,7 @@
 // The viewer's hands on a live run: Space pauses and resumes, Left and Right
 // jump 5 s back and forward, Home starts again, and --loop starts again at
 // the end. Each jump is one seek: the slot cursor and the scenes' state
-// (MainLoop::seekTo), the music and the timer, moved together.
+// (Passes::seekTo), the music and the timer, moved together.
 //
 // Paused, music and time stand still and go on together: the passes keep
 // running (the window keeps answering) and draw the moment held, with a
@@ -10,14 +10,14 @@
 
 #include "platform/Display.h"
 
-class MainLoop;
+class Passes;
 class Timer;
 
 class LiveControls {
   public:
     static constexpr float jumpSeconds = 5.0f;
 
-    LiveControls(MainLoop& loop, Timer& timer, bool loopAtEnd);
+    LiveControls(Passes& passes, Timer& timer, bool loopAtEnd);
 
     // Acts on a key the window took (Key::None: none).
     // Held keys repeat the jumps; pause and Home act on the first press only.
@@ -33,7 +33,7 @@ class LiveControls {
     void seek(float time);
     void togglePause();
 
-    MainLoop& loop;
+    Passes& passes;
     Timer& timer;
     bool loopAtEnd;
     bool paused = false;

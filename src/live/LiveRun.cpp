@@ -3,9 +3,8 @@
 #include "audio/Music.h"
 #include "gl/GLWindow.h"
 #include "live/LiveControls.h"
-#include "platform/MessageBox.h"
 #include "run/FrameStats.h"
-#include "run/MainLoop.h"
+#include "run/Passes.h"
 #include "run/Timer.h"
 
 #include <cstdint>
@@ -17,15 +16,11 @@ std::uint32_t soundHeardNow(double, float* spectrum) {
     return Music::fetchSpectrum(spectrum);
 }
 
-double counterSeconds(Timer& timer) {
-    return static_cast<double>(timer.source.now()) / static_cast<double>(timer.source.frequency());
-}
-
 } // namespace
 
-LiveRun::LiveRun(GLWindow& demoWindow, MainLoop& demoLoop, LiveControls& viewerControls,
+LiveRun::LiveRun(GLWindow& demoWindow, Passes& demoPasses, LiveControls& viewerControls,
                  FrameStats* frameStats, double programStart)
-    : window(demoWindow), loop(demoLoop), controls(viewerControls), stats(frameStats),
+    : window(demoWindow), passes(demoPasses), controls(viewerControls), stats(frameStats),
       startedAt(programStart), passStart(viewerControls.timer.now()) {}
 
 bool LiveRun::step() {
@@ -34,12 +29,13 @@ bool LiveRun::step() {
         return false;
     }
     timeFirstPicture();
-    controls.onKey(window.pressedKey, window.pressedKeyRepeats);
+    const GLWindow::KeyTaken key = window.lastKey();
+    controls.onKey(key.key, key.repeats);
     float time = 0;
     float delta = 0;
     controls.read(time, delta);
     recordPass();
-    if (!loop.pass(time, delta, soundHeardNow, MainLoop::Drawing::On)) {
+    if (!passes.pass(time, delta, soundHeardNow, Passes::Drawing::On)) {
         ended = !controls.startAgainAtEnd();
         return !ended;
     }
@@ -49,9 +45,7 @@ bool LiveRun::step() {
 
 void LiveRun::timeFirstPicture() {
     if (stats && drawn && !pictureTimed) {
-        // Less the time boxes were up: that is the person's, not the program's.
-        stats->setFirstFrameSeconds(counterSeconds(controls.timer) - startedAt -
-                                    platform::secondsInMessageBoxes());
+        stats->firstPictureAt(counterSeconds(controls.timer.source), startedAt);
         pictureTimed = true;
     }
 }
@@ -61,6 +55,6 @@ void LiveRun::recordPass() {
         return;
     const double now = controls.timer.now();
     if (!controls.paused)
-        stats->record(loop.cursor.slot, now - passStart);
+        stats->record(passes.cursor.slot, now - passStart);
     passStart = now;
 }

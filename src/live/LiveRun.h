@@ -9,13 +9,13 @@
 class FrameStats;
 class GLWindow;
 class LiveControls;
-class MainLoop;
+class Passes;
 
 class LiveRun {
   public:
     // stats may be null; startedAt: the counter's seconds when the program
     // started, where the first picture is timed from.
-    LiveRun(GLWindow& window, MainLoop& loop, LiveControls& controls, FrameStats* stats,
+    LiveRun(GLWindow& window, Passes& passes, LiveControls& controls, FrameStats* stats,
             double startedAt);
 
     // One pass: presents and takes one event, acts on the viewer's key, and
@@ -28,7 +28,7 @@ class LiveRun {
     void recordPass();
 
     GLWindow& window;
-    MainLoop& loop;
+    Passes& passes;
     LiveControls& controls;
     FrameStats* stats;
     double startedAt;

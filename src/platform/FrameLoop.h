@@ -12,9 +12,6 @@ class FrameClient {
     virtual bool pass() = 0;
     // After the last pass: the run's teardown.
     virtual void ended() = 0;
-    // For tests that compare pictures: draws frame `frame` of a capture at
-    // fps frames a second. False when it cannot.
-    virtual bool renderCaptureFrame(long frame, int fps) = 0;
 };
 
 // Runs client's passes and then its end. Native: returns true after ended.

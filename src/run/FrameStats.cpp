@@ -1,10 +1,15 @@
 #include "run/FrameStats.h"
 
+#include "platform/MessageBox.h"
 #include "run/SceneTimeline.h"
 
 #include <algorithm>
 
 FrameStats::FrameStats(std::size_t capacity) : frames(capacity) {}
+
+void FrameStats::firstPictureAt(double shownAt, double startedAt) {
+    firstFrameSeconds = shownAt - startedAt - platform::secondsInMessageBoxes();
+}
 
 void FrameStats::record(unsigned slot, double seconds) {
     if (slot >= slotLimit)

@@ -16,6 +16,10 @@ class FrameStats {
 
     void setLoadingSeconds(double seconds) { loadingSeconds = seconds; }
     void setFirstFrameSeconds(double seconds) { firstFrameSeconds = seconds; }
+    // The first picture is out at shownAt (counter seconds, as startedAt,
+    // the program's start): the time between, less the time message boxes
+    // were up, which is the person's, not the program's.
+    void firstPictureAt(double shownAt, double startedAt);
     void record(unsigned slot, double seconds);
     // "loading_ms X", "first_frame_ms X" (the program's start to the first present), then
     // "slot S frames F median_ms M p99_ms P max_ms X scene NAME" per slot seen,

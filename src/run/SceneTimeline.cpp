@@ -7,6 +7,7 @@
 #include "scenes/TwirlScene.h"
 #include "scenes/WaveScene.h"
 
+#include <algorithm>
 #include <cstring>
 
 // The logo overlay shows until 7 s: over slot 1, and over slot 2's first
@@ -25,22 +26,37 @@ const TimelineSlot SceneTimeline::slots[slotCount] = {
 
 namespace {
 
-Scene* makeScene(const TimelineSlot& slot) {
-    switch (slot.scene) {
+// What a kind of scene is made from (a slot's pictures) and how it warms
+// the GL up (Scene.h); a new kind is a row here and its class.
+struct KindOf {
+    Scene* (*make)(const TimelineSlot& slot);
+    SceneTimeline::WarmUp warmUp; // null: the kind draws nothing
+};
+
+KindOf kindOf(SceneKind kind) {
+    switch (kind) {
     case SceneKind::Logo:
-        return new LogoScene(slot.pictures[0], slot.pictures[1]);
+        return {[](const TimelineSlot& slot) -> Scene* {
+                    return new LogoScene(slot.pictures[0], slot.pictures[1]);
+                },
+                LogoScene::warmUp};
     case SceneKind::SyncLog:
-        return new SyncLogScene;
+        return {[](const TimelineSlot&) -> Scene* { return new SyncLogScene; }, nullptr};
     case SceneKind::Flash:
-        return new FlashScene;
+        return {[](const TimelineSlot&) -> Scene* { return new FlashScene; }, FlashScene::warmUp};
     case SceneKind::Wave:
-        return new WaveScene(slot.pictures[0], slot.pictures[1]);
+        return {[](const TimelineSlot& slot) -> Scene* {
+                    return new WaveScene(slot.pictures[0], slot.pictures[1]);
+                },
+                WaveScene::warmUp};
     case SceneKind::Twirl:
-        return new TwirlScene(slot.pictures[0]);
+        return {[](const TimelineSlot& slot) -> Scene* { return new TwirlScene(slot.pictures[0]); },
+                TwirlScene::warmUp};
     case SceneKind::Card:
-        return new CardScene(slot.pictures[0]);
+        return {[](const TimelineSlot& slot) -> Scene* { return new CardScene(slot.pictures[0]); },
+                CardScene::warmUp};
     }
-    return nullptr;
+    return {[](const TimelineSlot&) -> Scene* { return nullptr; }, nullptr};
 }
 
 bool listed(const char* const* paths, unsigned count, const char* path) {
@@ -54,7 +70,7 @@ bool listed(const char* const* paths, unsigned count, const char* path) {
 
 SceneTimeline::SceneTimeline() : scenes(new Scene*[slotCount]()) {
     for (unsigned slot = 0; slot < slotCount; ++slot)
-        scenes[slot] = makeScene(slots[slot]);
+        scenes[slot] = kindOf(slots[slot].scene).make(slots[slot]);
 }
 
 SceneTimeline::SceneTimeline(Scene* const* givenScenes) : scenes(new Scene*[slotCount]()) {
@@ -88,6 +104,16 @@ unsigned SceneTimeline::pictures(const char** paths) {
         for (const char* path : slot.pictures)
             if (path && !listed(paths, count, path))
                 paths[count++] = path;
+    return count;
+}
+
+unsigned SceneTimeline::warmUps(WarmUp* warmUps) {
+    unsigned count = 0;
+    for (const TimelineSlot& slot : slots) {
+        const WarmUp warmUp = kindOf(slot.scene).warmUp;
+        if (warmUp && std::find(warmUps, warmUps + count, warmUp) == warmUps + count)
+            warmUps[count++] = warmUp;
+    }
     return count;
 }
 

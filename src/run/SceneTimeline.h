@@ -58,6 +58,11 @@ struct SceneTimeline {
     // maxPictures).
     static constexpr unsigned maxPictures = 2 + 2 * slotCount;
     static unsigned pictures(const char** paths);
+    // The warm-up of each kind of scene the slots show that draws (Scene.h),
+    // each once, in slot order; returns how many were written into warmUps
+    // (capacity slotCount).
+    using WarmUp = void (*)();
+    static unsigned warmUps(WarmUp* warmUps);
 };
 
 // Where the passes stand on the timeline.

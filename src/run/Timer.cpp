@@ -1,5 +1,13 @@
 #include "run/Timer.h"
 
+double counterSeconds(platform::Counter& counter) {
+    return counterSeconds(counter, counter.now());
+}
+
+double counterSeconds(platform::Counter& counter, std::int64_t count) {
+    return static_cast<double>(count) / static_cast<double>(counter.frequency());
+}
+
 Timer::Timer(platform::Counter& counterSource) : source(counterSource) {
     frequency = source.frequency();
     secondsPerTick = static_cast<float>(1.0 / static_cast<double>(frequency));

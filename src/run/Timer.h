@@ -1,4 +1,4 @@
-// Seconds for the main loop: since the timer was made (time zero of the
+// Seconds for the live passes: since the timer was made (time zero of the
 // timeline), and since the previous pass (the scenes' step size).
 //
 // The start reading is kept in double precision, so that time zero does not
@@ -8,6 +8,11 @@
 #include "platform/Counter.h"
 
 #include <cstdint>
+
+// The counter's reading now, and a reading, in seconds since its own origin
+// (double precision: a machine may have been up for weeks).
+double counterSeconds(platform::Counter& counter);
+double counterSeconds(platform::Counter& counter, std::int64_t count);
 
 class Timer {
   public:

@@ -5,11 +5,10 @@
 // state the first time it draws with it, once per context: a texture format
 // and its filters, blending, sphere mapping, vertex arrays with normals, the
 // window's and the p-buffer's targets. That takes up to tens of
-// milliseconds a scene. warmUpDrawing draws every combination the
-// timeline's scenes (each kind once, in the timeline's order)
-// and the overlays use, with tiny stand-in textures and a one-triangle model,
-// through the scenes' own drawing code, in both targets, one after the
-// other on the calling thread.
+// milliseconds a scene. warmUpDrawing has each kind of scene the timeline
+// shows warm itself (Scene.h; once, in the timeline's order) and draws the
+// overlays, with tiny stand-in textures and a one-triangle model, in both
+// targets, one after the other on the calling thread.
 #pragma once
 
 class GLWindow;

@@ -3,10 +3,19 @@
 #include "gl/GL.h"
 #include "scenes/BandQuad.h"
 #include "scenes/Overlays.h"
+#include "scenes/StandIns.h"
 
 CardScene::CardScene(const char* path) : picture(std::make_unique<Texture>(path)) {}
 
-void CardScene::render(float, float, const float*, unsigned) {
+CardScene::CardScene(std::unique_ptr<Texture> givenPicture) : picture(std::move(givenPicture)) {}
+
+void CardScene::warmUp() {
+    CardScene card(pngStandIn());
+    card.render(0, 0, silentSpectrum);
+    freeStandIn(*card.picture);
+}
+
+void CardScene::render(float, float, const float*) {
     setOverlaySpace();
     glColor3f(1, 1, 1);
     glEnable(GL_BLEND);

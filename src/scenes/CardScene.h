@@ -11,9 +11,12 @@ class CardScene : public Scene {
   public:
     // Loads the picture from path ("Data\x" form).
     explicit CardScene(const char* path);
+    // The same over a given picture.
+    explicit CardScene(std::unique_ptr<Texture> givenPicture);
+    static void warmUp();
 
     // Draws in the overlay space, which it sets.
-    void render(float time, float delta, const float* spectrum, unsigned slot) override;
+    void render(float time, float delta, const float* spectrum) override;
 
     std::unique_ptr<Texture> picture;
 };

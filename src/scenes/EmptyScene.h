@@ -6,5 +6,5 @@
 
 class EmptyScene : public Scene {
   public:
-    void render(float, float, const float*, unsigned) override {}
+    void render(float, float, const float*) override {}
 };

@@ -1,8 +1,14 @@
 #include "scenes/FlashScene.h"
 
 #include "gl/GL.h"
+#include "scenes/StandIns.h"
 
-void FlashScene::render(float, float, const float*, unsigned) {
+void FlashScene::warmUp() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    FlashScene().render(0, 0, silentSpectrum);
+}
+
+void FlashScene::render(float, float, const float*) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluOrtho2D(0.0, 1.0, 0.0, 1.0);

@@ -8,5 +8,6 @@
 class FlashScene : public Scene {
   public:
     // Leaves the projection matrix current and set to identity.
-    void render(float time, float delta, const float* spectrum, unsigned slot) override;
+    void render(float time, float delta, const float* spectrum) override;
+    static void warmUp();
 };

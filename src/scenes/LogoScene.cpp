@@ -3,6 +3,7 @@
 #include "gl/GL.h"
 #include "scenes/BandQuad.h"
 #include "scenes/Overlays.h"
+#include "scenes/StandIns.h"
 
 #include <limits>
 
@@ -38,7 +39,7 @@ void LogoScene::pickLogo(float time, float bass) {
         currentLogo = normalLogo.get();
 }
 
-void LogoScene::update(float time, float, const float* spectrum, unsigned) {
+void LogoScene::update(float time, float, const float* spectrum) {
     pickLogo(time, spectrum[0]);
 }
 
@@ -47,7 +48,14 @@ void LogoScene::restart() {
     beatTime = -std::numeric_limits<float>::infinity();
 }
 
-void LogoScene::render(float time, float, const float* spectrum, unsigned) {
+void LogoScene::warmUp() {
+    LogoScene logo(pngStandIn(), pngStandIn());
+    logo.render(0, 0, silentSpectrum);
+    freeStandIn(*logo.normalLogo);
+    freeStandIn(*logo.beatLogo);
+}
+
+void LogoScene::render(float time, float, const float* spectrum) {
     setOverlaySpace();
     glColor3f(1, 1, 1);
     glEnable(GL_BLEND);

@@ -18,16 +18,17 @@ class LogoScene : public Scene {
 
     // Reads time and the bass (spectrum element 0); draws in the overlay
     // space, which it sets.
-    void render(float time, float delta, const float* spectrum, unsigned slot) override;
+    void render(float time, float delta, const float* spectrum) override;
     // The beat and hold tests of one pass: a bass strictly above 0.7 shows the
     // beat picture and restarts the hold; the normal one returns in the first
     // pass more than 0.1 s after the latest beat. NaN is never a beat.
     void pickLogo(float time, float bass);
     // The tests of render, nothing drawn.
-    void update(float time, float delta, const float* spectrum, unsigned slot) override;
+    void update(float time, float delta, const float* spectrum) override;
     bool updateReadsSpectrum() const override { return true; }
     // The normal logo, no beat yet.
     void restart() override;
+    static void warmUp();
 
     Texture* currentLogo = nullptr; // one of the two below
     std::unique_ptr<Texture> normalLogo;

@@ -66,10 +66,11 @@ void drawInset(GLWindow& window) {
     // bars are lineWidth pixels of the picture (one at 600 rows, in
     // proportion) across each edge: one pixel lies just left of and below
     // it, and of wider bars the other half lies beyond.
-    const float pixelX = 10.0f / static_cast<float>(window.width);
-    const float pixelY = 10.0f / static_cast<float>(window.height);
-    const float below = std::ceil(window.lineWidth / 2);
-    const float above = window.lineWidth - below;
+    const GLWindow::Layout layout = window.layout();
+    const float pixelX = 10.0f / static_cast<float>(layout.width);
+    const float pixelY = 10.0f / static_cast<float>(layout.height);
+    const float below = std::ceil(layout.lineWidth / 2);
+    const float above = layout.lineWidth - below;
     const float lx = below * pixelX, hx = above * pixelX;
     const float ly = below * pixelY, hy = above * pixelY;
     glRectf(insetLeft - lx, insetBottom - ly, insetLeft + hx, insetTop + hy);     // left

@@ -1,4 +1,4 @@
-// The flat elements the main loop draws over every pass's picture, in the
+// The flat elements the passes draw over every pass's picture, in the
 // window's overlay space (x and y from 0 to 10, origin bottom left).
 //
 // Everything lies at the same depth with depth testing on, so an element

@@ -50,6 +50,6 @@ SyncLogScene::SyncLogScene(const char* path) {
     log.attach(opened.file);
 }
 
-void SyncLogScene::render(float, float, const float* spectrum, unsigned) {
+void SyncLogScene::render(float, float, const float* spectrum) {
     writeSyncLine(log, spectrum);
 }

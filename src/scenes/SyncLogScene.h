@@ -41,7 +41,7 @@ class SyncLogScene : public Scene {
     explicit SyncLogScene(const char* path);
 
     // Appends one line; only the spectrum is used. No GL call.
-    void render(float time, float delta, const float* spectrum, unsigned slot) override;
+    void render(float time, float delta, const float* spectrum) override;
 
     LogStream log;
 };

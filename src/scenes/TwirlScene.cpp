@@ -3,7 +3,9 @@
 #include "assets/Model.h"
 #include "assets/Texture.h"
 #include "gl/GL.h"
+#include "scenes/SceneCamera.h"
 #include "scenes/SphereMap.h"
+#include "scenes/StandIns.h"
 #include "scenes/TwistMorph.h"
 
 #include <algorithm>
@@ -41,7 +43,7 @@ bool TwirlScene::torusReady() const {
            unsigned(torus->meshes[0]->vertexCount) == morph->count;
 }
 
-void TwirlScene::update(float time, float delta, const float*, unsigned) {
+void TwirlScene::update(float time, float delta, const float*) {
     if (!torusReady())
         return;
     TwistTargets target = twistTargets(time);
@@ -52,7 +54,11 @@ void TwirlScene::restart() {
     morph->restart();
 }
 
-void TwirlScene::render(float time, float delta, const float* spectrum, unsigned) {
+void TwirlScene::warmUp() {
+    drawSphereMappedStandIn();
+}
+
+void TwirlScene::render(float time, float delta, const float* spectrum) {
     bool torusReady = this->torusReady();
     if (torusReady) {
         TwistTargets target = twistTargets(time);
@@ -60,12 +66,7 @@ void TwirlScene::render(float time, float delta, const float* spectrum, unsigned
         torus->recomputeNormals();
     }
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, 4.0 / 3.0, 1.0, 1000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0, 0, twirlCameraDistance(spectrum), 0, 0, 0, 0, 1, 0);
+    lookFromDistance(twirlCameraDistance(spectrum));
     // The GL clamps the vertices' colour to 0..1 (desktop GL's default
     // vertex colour clamp); said here, since not every GL does it (gl4es on
     // WebGL would brighten the torus where the grey goes past 1).

@@ -37,13 +37,15 @@ class TwirlScene : public Scene {
     explicit TwirlScene(const char* picture);
     ~TwirlScene() override;
 
-    // delta is the morph's rate; the slot is not used. Sets its own
+    // delta is the morph's rate. Sets its own
     // projection and camera; leaves texturing and texture-coordinate
     // generation off.
-    void render(float time, float delta, const float* spectrum, unsigned slot) override;
+    void render(float time, float delta, const float* spectrum) override;
+    // Its sphere-mapped mesh, on stand-ins.
+    static void warmUp();
     // The morph's step of render, on its angles alone: the torus's positions
     // are rewritten from them by the next render anyway.
-    void update(float time, float delta, const float* spectrum, unsigned slot) override;
+    void update(float time, float delta, const float* spectrum) override;
     // The untwisted torus: every angle 0.
     void restart() override;
 

@@ -3,7 +3,9 @@
 #include "assets/Model.h"
 #include "assets/Texture.h"
 #include "gl/GL.h"
+#include "scenes/SceneCamera.h"
 #include "scenes/SphereMap.h"
+#include "scenes/StandIns.h"
 #include "scenes/WaveRipple.h"
 
 WaveScene::WaveScene(const char* spherePicture, const char* discPicture)
@@ -15,16 +17,15 @@ WaveScene::WaveScene(const char* spherePicture, const char* discPicture)
 
 WaveScene::~WaveScene() = default;
 
-void WaveScene::render(float time, float, const float* spectrum, unsigned) {
+void WaveScene::warmUp() {
+    drawSphereMappedStandIn();
+}
+
+void WaveScene::render(float time, float, const float* spectrum) {
     bool sphereReady = rippleModel(*sphere, *restSphere, time, spectrum);
 
     glDepthFunc(GL_LESS);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, 4.0 / 3.0, 1.0, 1000.0); // 4:3 on either surface
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0, 0, 400, 0, 0, 0, 0, 1, 0);
+    lookFromDistance(400);
     glColor3f(1, 1, 1);
     enableSphereMap();
 

@@ -25,7 +25,9 @@ class WaveScene : public Scene {
     // Only time and spectrum elements 0 to 2 are used. Sets its own
     // projection and camera; leaves texturing and texture-coordinate
     // generation off.
-    void render(float time, float delta, const float* spectrum, unsigned slot) override;
+    void render(float time, float delta, const float* spectrum) override;
+    // Its sphere-mapped mesh, on stand-ins.
+    static void warmUp();
 
     std::unique_ptr<Texture> circleTexture;
     std::unique_ptr<Texture> sphereTexture;

@@ -28,7 +28,7 @@ std::string written(std::FILE* file) {
 class GLCheckTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(window.ready) << (boxes.boxes.empty() ? "" : boxes.boxes[0].text);
+        ASSERT_TRUE(window.isReady()) << (boxes.boxes.empty() ? "" : boxes.boxes[0].text);
         ASSERT_NE(out, nullptr);
         while (glGetError() != GL_NO_ERROR) {
         }
@@ -87,7 +87,7 @@ TEST_F(GLCheckTest, EachErrorIsToldOnceWithItsPass) {
 // The inset's own context keeps its own errors: they are found while it is
 // current and named as the inset's.
 TEST_F(GLCheckTest, TheInsetsContextIsWatchedOnItsOwn) {
-    if (!window.ownPbufferContext)
+    if (!window.insetBinding().ownContext)
         GTEST_SKIP() << "one context for both targets";
     window.makePbufferCurrent();
     check.watch(*display, Target::Offscreen);

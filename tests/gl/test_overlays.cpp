@@ -5,7 +5,7 @@
 #include "gl/GL.h"
 #include "gl/GLWindow.h"
 #include "platform/Platform.h"
-#include "run/MainLoop.h"
+#include "run/Passes.h"
 #include "run/SceneTimeline.h"
 #include "scenes/CardScene.h"
 #include "scenes/EmptyScene.h"
@@ -101,7 +101,7 @@ int countOf(const std::vector<Rgb>& pixels, const Rgb& colour) {
 // right, blue top left, yellow top right.
 class QuadrantScene : public Scene {
   public:
-    void render(float, float, const float*, unsigned) override {
+    void render(float, float, const float*) override {
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         gluOrtho2D(0.0, 1.0, 0.0, 1.0);
@@ -164,7 +164,7 @@ std::uint32_t keepSpectrum(double, float*) {
 class Overlays : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(window.ready) << (boxes.boxes.empty() ? "" : boxes.boxes[0].text);
+        ASSERT_TRUE(window.isReady()) << (boxes.boxes.empty() ? "" : boxes.boxes[0].text);
         std::string data = sourceDir() + "/Data/";
         std::string plainBar = writePicture("bar.png", 16, 16, [](int, int) { return white; });
         topBar = std::make_unique<Texture>(plainBar.c_str());
@@ -183,13 +183,13 @@ class Overlays : public ::testing::Test {
             new CardScene((data + "Creds.png").c_str()),
         };
         timeline = std::make_unique<SceneTimeline>(scenes);
-        loop = std::make_unique<MainLoop>(window, *timeline, spectrum, *topBar, *bottomBar);
+        loop = std::make_unique<Passes>(window, *timeline, spectrum, *topBar, *bottomBar);
     }
 
     // Passes at the given times, as the main loop runs them after the swap.
     void passes(std::initializer_list<float> times) {
         for (float time : times) {
-            ASSERT_TRUE(loop->pass(time, 0.01f, keepSpectrum, MainLoop::Drawing::On));
+            ASSERT_TRUE(loop->pass(time, 0.01f, keepSpectrum, Passes::Drawing::On));
         }
     }
 
@@ -199,7 +199,7 @@ class Overlays : public ::testing::Test {
     float spectrum[512] = {};
     std::unique_ptr<Texture> topBar, bottomBar;
     std::unique_ptr<SceneTimeline> timeline;
-    std::unique_ptr<MainLoop> loop;
+    std::unique_ptr<Passes> loop;
 };
 
 } // namespace
@@ -310,8 +310,8 @@ TEST_F(Overlays, EveryOverlayLeavesBlendingAndTexturingOff) {
     passes({7.0f, 7.2f});
     drawInset(window);
     drawLetterbox(*topBar, *bottomBar);
-    timeline->scenes[0]->render(5.0f, 0.01f, spectrum, 1);
-    timeline->scenes[7]->render(33.0f, 0.01f, spectrum, 7);
+    timeline->scenes[0]->render(5.0f, 0.01f, spectrum);
+    timeline->scenes[7]->render(33.0f, 0.01f, spectrum);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));

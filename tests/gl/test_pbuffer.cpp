@@ -86,7 +86,7 @@ void drawTexturedSquare() {
 class Pbuffer : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(window.ready) << (boxes.boxes.empty() ? "" : boxes.boxes[0].text);
+        ASSERT_TRUE(window.isReady()) << (boxes.boxes.empty() ? "" : boxes.boxes[0].text);
     }
 
     RecordingMessageBoxes boxes;
@@ -103,8 +103,9 @@ TEST_F(Pbuffer, ConstructionLeavesBothContextsInTheirStateAndTheWindowCurrent) {
     expectLastingState("window");
 
     window.makePbufferCurrent();
-    EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(window.pbuffer));
-    EXPECT_NE(window.pbuffer, 0u);
+    EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING),
+              static_cast<GLint>(window.insetBinding().framebuffer));
+    EXPECT_NE(window.insetBinding().framebuffer, 0u);
     EXPECT_EQ(viewport(), (std::vector<GLint>{0, 0, 256, 256}));
     expectLastingState("p-buffer");
     EXPECT_EQ(integer(GL_DEPTH_BITS), 16);
@@ -115,7 +116,7 @@ TEST_F(Pbuffer, ConstructionLeavesBothContextsInTheirStateAndTheWindowCurrent) {
     window.makeWindowCurrent();
 
     // The picture's texture: RGBA8 at 256 x 256, linear, complete with one level.
-    glBindTexture(GL_TEXTURE_2D, window.pbufferTexture);
+    glBindTexture(GL_TEXTURE_2D, window.insetBinding().texture);
     GLint width = 0, height = 0, format = 0, minFilter = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
@@ -194,19 +195,19 @@ TEST(PbufferFrame, TheFramesSizeGivesThePicturesPlaceAndThePbuffersSize) {
         auto display = platform::createDisplay(platform::Video::Display);
         GLWindow window{*display,        800,   600,  32,           false,
                         "Palovire Demo", false, true, c.frameWidth, c.frameHeight};
-        ASSERT_TRUE(window.ready) << (boxes.boxes.empty() ? "" : boxes.boxes[0].text);
-        EXPECT_EQ(window.frameWidth, c.frameWidth);
-        EXPECT_EQ(window.frameHeight, c.frameHeight);
-        EXPECT_EQ(window.picture.width, c.frameWidth);
-        EXPECT_EQ(window.picture.height, c.frameHeight);
-        EXPECT_EQ(window.width, c.width);
-        EXPECT_EQ(window.height, c.height);
+        ASSERT_TRUE(window.isReady()) << (boxes.boxes.empty() ? "" : boxes.boxes[0].text);
+        EXPECT_EQ(window.layout().frameWidth, c.frameWidth);
+        EXPECT_EQ(window.layout().frameHeight, c.frameHeight);
+        EXPECT_EQ(window.pictureTarget().width, c.frameWidth);
+        EXPECT_EQ(window.pictureTarget().height, c.frameHeight);
+        EXPECT_EQ(window.layout().width, c.width);
+        EXPECT_EQ(window.layout().height, c.height);
         // Stored top row first, the rows count from the top.
-        const int y = window.picture.storedTopDown() ? c.frameHeight - c.y - c.height : c.y;
+        const int y = window.pictureTarget().storedTopDown() ? c.frameHeight - c.y - c.height : c.y;
         EXPECT_EQ(viewport(), (std::vector<GLint>{c.x, y, c.width, c.height}));
-        EXPECT_EQ(window.pbufferWidth, c.pbuffer);
-        EXPECT_EQ(window.pbufferHeight, c.pbuffer);
-        EXPECT_EQ(window.lineWidth, c.lineWidth);
+        EXPECT_EQ(window.layout().pbufferWidth, c.pbuffer);
+        EXPECT_EQ(window.layout().pbufferHeight, c.pbuffer);
+        EXPECT_EQ(window.layout().lineWidth, c.lineWidth);
         EXPECT_NEAR(projectionAspect(), 4.0 / 3.0, 0.02);
         window.makePbufferCurrent();
         EXPECT_EQ(viewport(), (std::vector<GLint>{0, 0, c.pbuffer, c.pbuffer}));
@@ -222,8 +223,8 @@ TEST(PbufferFrame, AFrameLargerThanTheGLDrawsIsRefused) {
     {
         auto display = platform::createDisplay(platform::Video::Display);
         GLWindow window{*display, 800, 600, 32, false, "Palovire Demo", false, true};
-        ASSERT_TRUE(window.ready);
-        EXPECT_FALSE(window.frameTooLarge);
+        ASSERT_TRUE(window.isReady());
+        EXPECT_FALSE(window.frameLimit().exceeded);
         GLint viewportLimit[2] = {};
         glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
         glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewportLimit);
@@ -237,10 +238,10 @@ TEST(PbufferFrame, AFrameLargerThanTheGLDrawsIsRefused) {
         auto display = platform::createDisplay(platform::Video::Display);
         GLWindow window{*display,        800,   600,  32,         false,
                         "Palovire Demo", false, true, size.first, size.second};
-        EXPECT_FALSE(window.ready);
-        EXPECT_TRUE(window.frameTooLarge);
-        EXPECT_GE(window.maxFrameWidth, largest);
-        EXPECT_GE(window.maxFrameHeight, largest);
+        EXPECT_FALSE(window.isReady());
+        EXPECT_TRUE(window.frameLimit().exceeded);
+        EXPECT_GE(window.frameLimit().maxWidth, largest);
+        EXPECT_GE(window.frameLimit().maxHeight, largest);
         EXPECT_TRUE(boxes.boxes.empty());
     }
 }

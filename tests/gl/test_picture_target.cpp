@@ -77,15 +77,15 @@ std::vector<unsigned char> drawn(bool readBack, bool& topDown) {
     RecordingMessageBoxes boxes;
     std::unique_ptr<platform::Display> display = platform::createDisplay(platform::Video::Display);
     GLWindow window(*display, width, height, 32, false, "Palovire Demo", false, readBack);
-    EXPECT_TRUE(window.ready) << (boxes.boxes.empty() ? "" : boxes.boxes[0].text);
+    EXPECT_TRUE(window.isReady()) << (boxes.boxes.empty() ? "" : boxes.boxes[0].text);
     std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 3, 7);
-    if (!window.ready)
+    if (!window.isReady())
         return pixels;
     EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING),
-              readBack ? static_cast<GLint>(window.picture.framebuffer) : 0);
+              readBack ? static_cast<GLint>(window.pictureTarget().framebuffer) : 0);
     drawEdgesOnPixelCentres();
     if (readBack) {
-        topDown = window.picture.storedTopDown();
+        topDown = window.pictureTarget().storedTopDown();
         window.readPicture(pixels.data());
     } else {
         glPixelStorei(GL_PACK_ALIGNMENT, 1);

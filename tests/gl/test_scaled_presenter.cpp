@@ -50,15 +50,15 @@ TEST(ScaledPresenter, TheQuadForAMultisampledWindowShowsWhatTheBlitShows) {
     RecordingMessageBoxes boxes;
     std::unique_ptr<platform::Display> display = platform::createDisplay(platform::Video::Display);
     GLWindow window(*display, 800, 600, 32, false, "Palovire Demo");
-    ASSERT_TRUE(window.ready);
+    ASSERT_TRUE(window.isReady());
     int screenWidth = 0, screenHeight = 0;
     display->drawableSize(screenWidth, screenHeight);
     ASSERT_EQ(screenWidth, 800);
     ASSERT_EQ(screenHeight, 600);
     PictureTarget picture;
-    ASSERT_TRUE(picture.setUp(*display, window.framebuffer, 800, 600, true));
+    ASSERT_TRUE(picture.setUp(*display, window.framebufferFunctions(), 800, 600, true));
     ScaledPresenter presenter;
-    ASSERT_TRUE(presenter.setUp(*display, window.framebuffer, picture));
+    ASSERT_TRUE(presenter.setUp(*display, window.framebufferFunctions(), picture));
     EXPECT_EQ(presenter.route, ScaledPresenter::Route::Blit) << "Mesa's window is not multisampled";
     drawPattern();
 
@@ -77,7 +77,7 @@ TEST(ScaledPresenter, TheQuadForAMultisampledWindowShowsWhatTheBlitShows) {
         GLint viewport[4] = {};
         glGetIntegerv(GL_VIEWPORT, viewport);
         EXPECT_EQ(viewport[2], 800);
-        window.framebuffer.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        window.framebufferFunctions().glBindFramebuffer(GL_FRAMEBUFFER, 0);
         shown[i].assign(800u * 600u * 3u, 7);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadBuffer(GL_BACK);

@@ -60,10 +60,10 @@ void windowState() {
 
 using Picture = std::vector<unsigned char>; // RGB, bottom row first
 
-Picture render(Scene& scene, float time, float delta, const float* spectrum, unsigned slot) {
+Picture render(Scene& scene, float time, float delta, const float* spectrum) {
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    scene.render(time, delta, spectrum, slot);
+    scene.render(time, delta, spectrum);
     Picture picture(std::size_t(kWidth) * kHeight * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, picture.data());
@@ -184,10 +184,10 @@ TEST_F(ShippedTimeline, EachSceneDrawsTheSamePictureWhateverStateItFollows) {
         spectrum[0] = spectrum[1] = spectrum[2] = c.bass;
         Scene& scene = *timeline->scenes[c.slot];
         overlaysLeft();
-        const Picture usual = render(scene, c.time, 0.0f, spectrum, c.slot);
+        const Picture usual = render(scene, c.time, 0.0f, spectrum);
         EXPECT_TRUE(leavesTexturingOff());
         somethingElse(stranger);
-        const Picture other = render(scene, c.time, 0.0f, spectrum, c.slot);
+        const Picture other = render(scene, c.time, 0.0f, spectrum);
         EXPECT_TRUE(leavesTexturingOff());
         EXPECT_EQ(changedShare(usual, other), 0.0);
         EXPECT_GT(litShare(usual, kWidth / 2, kHeight / 2, 100), 0.0) << "it draws something";
@@ -207,20 +207,20 @@ TEST_F(ShippedTimeline, HoldsTheLoggerTheWaveAndTheTwirlInTheirSlots) {
 
 TEST_F(ShippedTimeline, TheWaveSphereFillsTheCentreAndRipplesWithTimeAndBass) {
     Scene& wave = *timeline->scenes[3];
-    Picture quiet = render(wave, 10.0f, 0.016f, spectrum, 3);
+    Picture quiet = render(wave, 10.0f, 0.016f, spectrum);
     EXPECT_TRUE(leavesTexturingOff());
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     EXPECT_GT(litShare(quiet, kWidth / 2, kHeight / 2, 80), 0.99);
     EXPECT_LT(litShare(quiet, 20, 300, 10), 0.01) << "the left edge stays black";
 
-    Picture later = render(wave, 10.05f, 0.016f, spectrum, 3);
+    Picture later = render(wave, 10.05f, 0.016f, spectrum);
     EXPECT_GT(changedShare(quiet, later), 0.05) << "the surface moves from frame to frame";
 
-    Picture again = render(wave, 10.0f, 0.016f, spectrum, 3);
+    Picture again = render(wave, 10.0f, 0.016f, spectrum);
     EXPECT_EQ(again, quiet) << "the same time and spectrum draw the same picture";
 
     spectrum[0] = spectrum[1] = spectrum[2] = 0.6f;
-    Picture loud = render(wave, 10.0f, 0.016f, spectrum, 3);
+    Picture loud = render(wave, 10.0f, 0.016f, spectrum);
     EXPECT_GT(changedShare(quiet, loud), 0.05) << "the bass drives the ripple";
     keep(quiet, "wave-10s-silent");
     keep(later, "wave-10.05s-silent");
@@ -229,7 +229,7 @@ TEST_F(ShippedTimeline, TheWaveSphereFillsTheCentreAndRipplesWithTimeAndBass) {
 
 TEST_F(ShippedTimeline, TheTwirlTorusIsThereAndTwists) {
     Scene& twirl = *timeline->scenes[5];
-    Picture first = render(twirl, 25.0f, 0.0f, spectrum, 5);
+    Picture first = render(twirl, 25.0f, 0.0f, spectrum);
     EXPECT_TRUE(leavesTexturingOff());
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     double covered = litShare(first, kWidth / 2, kHeight / 2, 250);
@@ -240,8 +240,8 @@ TEST_F(ShippedTimeline, TheTwirlTorusIsThereAndTwists) {
     Picture twisted;
     for (int frame = 1; frame <= 60; ++frame) {
         float time = 25.0f + frame / 60.0f;
-        render(twirl, time, 1 / 60.0f, spectrum, 5);
-        twisted = render(twirl, time, 1 / 60.0f, spectrum, 5);
+        render(twirl, time, 1 / 60.0f, spectrum);
+        twisted = render(twirl, time, 1 / 60.0f, spectrum);
     }
     EXPECT_GT(changedShare(first, twisted), 0.05) << "the torus twists";
     EXPECT_GT(litShare(twisted, kWidth / 2, kHeight / 2, 250), 0.2);
@@ -261,7 +261,7 @@ TEST_F(ShippedTimeline, TheTwirlCameraAndGreyFollowTheBass) {
     for (const Case& c : cases) {
         spectrum[0] = c.s0;
         spectrum[1] = c.s1;
-        render(twirl, c.time, 0.0f, spectrum, 5);
+        render(twirl, c.time, 0.0f, spectrum);
         GLfloat modelView[16], colour[4];
         glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
         glGetFloatv(GL_CURRENT_COLOR, colour);
@@ -275,7 +275,7 @@ TEST_F(ShippedTimeline, TheTwirlCameraAndGreyFollowTheBass) {
 
 TEST_F(ShippedTimeline, TheLoggerDrawsNothing) {
     Scene& logger = *timeline->scenes[1];
-    Picture picture = render(logger, 1.0f, 0.016f, spectrum, 1);
+    Picture picture = render(logger, 1.0f, 0.016f, spectrum);
     EXPECT_EQ(litShare(picture, kWidth / 2, kHeight / 2, 250), 0.0);
     EXPECT_EQ(readFileBytes("Data/foo.log"),
               std::string("syncData[0]: (86.1328hz) 0") + kTextLineEnd);
@@ -292,7 +292,7 @@ TEST(SceneModels, ScenesWithoutTheirModelsDrawNothingAndLeaveTheStateClean) {
     EXPECT_FALSE(boxes.boxes.empty());
     float spectrum[512] = {};
     for (Scene* scene : {static_cast<Scene*>(&wave), static_cast<Scene*>(&twirl)}) {
-        Picture picture = render(*scene, 12.0f, 0.016f, spectrum, 3);
+        Picture picture = render(*scene, 12.0f, 0.016f, spectrum);
         EXPECT_EQ(litShare(picture, kWidth / 2, kHeight / 2, 250), 0.0);
         EXPECT_TRUE(leavesTexturingOff());
     }

@@ -101,7 +101,7 @@ TEST(WarmUp, LeavesBothContextsAsFoundWithNothingDrawn) {
     RecordingMessageBoxes boxes;
     auto display = platform::createDisplay(platform::Video::Display);
     GLWindow window(*display, 800, 600, 32, false, "Palovire Demo");
-    ASSERT_TRUE(window.ready);
+    ASSERT_TRUE(window.isReady());
     // Somewhere other than the defaults, as the passes leave it.
     glColor3f(0.8f, 0.2f, 0.2f);
     glBlendFunc(GL_ONE, GL_ZERO);

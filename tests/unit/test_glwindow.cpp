@@ -49,7 +49,7 @@ TEST(GLWindow, OpensTheDisplayAsAskedAndClosesItOnceAtTheEnd) {
     RecordingMessageBoxes boxes;
     {
         GLWindow window(display, 800, 600, 32, true, "Palovire Demo");
-        EXPECT_TRUE(window.ready);
+        EXPECT_TRUE(window.isReady());
         EXPECT_EQ(display.title, "Palovire Demo");
         EXPECT_EQ(display.request.width, 800);
         EXPECT_EQ(display.request.height, 600);
@@ -81,9 +81,9 @@ TEST(GLWindow, TheOptionsChooseTheDisplaysStyle) {
         SCOPED_TRACE(std::to_string(c.fullscreen) + " " + std::to_string(c.fit));
         NullDisplay display;
         GLWindow window(display, 800, 600, 32, c.fullscreen, "Palovire Demo", c.fit);
-        EXPECT_TRUE(window.ready);
+        EXPECT_TRUE(window.isReady());
         EXPECT_EQ(display.request.style, c.style);
-        EXPECT_EQ(window.fitDesktop, c.style == DisplayStyle::FitDesktop);
+        EXPECT_EQ(window.layout().fitDesktop, c.style == DisplayStyle::FitDesktop);
     }
 }
 
@@ -120,14 +120,14 @@ TEST(GLWindow, ADisplayThatOnlyPretendsToSwitchIsLaidOutAsFit) {
         testing::internal::CaptureStderr();
         GLWindow window(display, 800, 600, 32, true, "Palovire Demo", c.fit);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
-        EXPECT_TRUE(window.ready);
+        EXPECT_TRUE(window.isReady());
         EXPECT_EQ(display.request.style,
                   c.fit ? DisplayStyle::FitDesktop : DisplayStyle::SwitchMode);
-        EXPECT_EQ(window.fitDesktop, c.notSwitched != nullptr);
-        EXPECT_EQ(window.pictureX, c.x);
-        EXPECT_EQ(window.pictureY, c.y);
-        EXPECT_EQ(window.width, c.width);
-        EXPECT_EQ(window.height, c.height);
+        EXPECT_EQ(window.layout().fitDesktop, c.notSwitched != nullptr);
+        EXPECT_EQ(window.layout().pictureX, c.x);
+        EXPECT_EQ(window.layout().pictureY, c.y);
+        EXPECT_EQ(window.layout().width, c.width);
+        EXPECT_EQ(window.layout().height, c.height);
         EXPECT_TRUE(boxes.boxes.empty());
     }
 }
@@ -168,7 +168,7 @@ TEST(GLWindow, EachFailedStepOfOpeningShowsItsBoxAndAllIsReleased) {
             testing::internal::CaptureStderr();
             GLWindow window(display, 800, 600, 32, true, "Palovire Demo");
             const std::string said = testing::internal::GetCapturedStderr();
-            EXPECT_FALSE(window.ready);
+            EXPECT_FALSE(window.isReady());
             EXPECT_EQ(said, c.hint);
             // Nothing after the failed step: no entry point, no second target.
             EXPECT_EQ(display.calls, Calls{"open"});
@@ -189,7 +189,7 @@ TEST(GLWindow, EachFailedStepOfOpeningShowsItsBoxAndAllIsReleased) {
 TEST(GLWindow, AWindowedDisplayNeverTouchesTheDisplayMode) {
     NullDisplay display;
     GLWindow window(display, 800, 600, 32, false, "Palovire Demo");
-    EXPECT_TRUE(window.ready);
+    EXPECT_TRUE(window.isReady());
     EXPECT_EQ(std::count(display.held.begin(), display.held.end(), "display mode"), 0);
 }
 
@@ -260,7 +260,7 @@ TEST(GLWindow, EachFailingPbufferStepTellsWhyOverTheWindow) {
         RecordingMessageBoxes boxes;
         {
             GLWindow window(display, 800, 600, 32, true, "Palovire Demo");
-            EXPECT_FALSE(window.ready);
+            EXPECT_FALSE(window.isReady());
             ASSERT_FALSE(display.calls.empty());
             EXPECT_EQ(display.calls.back(), c.lastStep);
             RecordedBox expected{display.windowHandle(), c.text, caption, MessageIcon::Exclamation};
@@ -294,7 +294,7 @@ TEST(GLWindow, FramebuffersAreSupportedByVersionOrByExtensionName) {
         display.glExtensions = c.extensions;
         RecordingMessageBoxes boxes;
         GLWindow window(display, 800, 600, 32, false, "Palovire Demo");
-        EXPECT_EQ(window.ready, c.ready);
+        EXPECT_EQ(window.isReady(), c.ready);
         EXPECT_EQ(boxes.boxes.size(), c.ready ? 0u : 1u);
     }
 }
@@ -302,7 +302,7 @@ TEST(GLWindow, FramebuffersAreSupportedByVersionOrByExtensionName) {
 TEST(GLWindow, ThePbufferFramebufferBelongsToItsOwnContext) {
     NullDisplay display;
     GLWindow window(display, 800, 600, 32, false, "Palovire Demo");
-    ASSERT_TRUE(window.ready);
+    ASSERT_TRUE(window.isReady());
     // Framebuffer objects are not shared: the one that receives the drawing is
     // made and bound in the p-buffer's context, the format probe in the
     // window's is deleted again, and the window's own framebuffer stays bound.
@@ -320,8 +320,8 @@ TEST(GLWindow, ThePbufferFramebufferBelongsToItsOwnContext) {
     EXPECT_EQ(std::count(display.glCalls.begin(), display.glCalls.end(),
                          "unexpected renderbuffer storage"),
               0);
-    EXPECT_EQ(window.pbufferWidth, 256);
-    EXPECT_EQ(window.pbufferHeight, 256);
+    EXPECT_EQ(window.layout().pbufferWidth, 256);
+    EXPECT_EQ(window.layout().pbufferHeight, 256);
     EXPECT_EQ(display.current, "window");
 }
 
@@ -333,7 +333,7 @@ TEST(GLWindow, PumpAndSwapTakesWhatWaitsAndHandsOnOneKeyACall) {
     // Nothing waiting still presents.
     EXPECT_TRUE(window.pumpAndSwap());
     EXPECT_EQ(display.calls, (Calls{"pollEvent", "present"}));
-    EXPECT_EQ(window.pressedKey, platform::Key::None);
+    EXPECT_EQ(window.lastKey().key, platform::Key::None);
 
     // Everything waiting is taken at once; the keys are handed on in order,
     // one a call, and events that are no key take no call of their own.
@@ -344,13 +344,13 @@ TEST(GLWindow, PumpAndSwapTakesWhatWaitsAndHandsOnOneKeyACall) {
     EXPECT_TRUE(window.pumpAndSwap());
     EXPECT_EQ(display.calls,
               (Calls{"pollEvent", "pollEvent", "pollEvent", "pollEvent", "present"}));
-    EXPECT_EQ(window.pressedKey, platform::Key::Left);
-    EXPECT_TRUE(window.pressedKeyRepeats);
+    EXPECT_EQ(window.lastKey().key, platform::Key::Left);
+    EXPECT_TRUE(window.lastKey().repeats);
     EXPECT_TRUE(window.pumpAndSwap());
-    EXPECT_EQ(window.pressedKey, platform::Key::Other);
-    EXPECT_FALSE(window.pressedKeyRepeats);
+    EXPECT_EQ(window.lastKey().key, platform::Key::Other);
+    EXPECT_FALSE(window.lastKey().repeats);
     EXPECT_TRUE(window.pumpAndSwap());
-    EXPECT_EQ(window.pressedKey, platform::Key::None);
+    EXPECT_EQ(window.lastKey().key, platform::Key::None);
 }
 
 // More keys between two passes than the window keeps (32): the first ones
@@ -364,14 +364,14 @@ TEST(GLWindow, AFloodOfKeysKeepsTheFirstOnesInOrder) {
         display.events.push_back({Event::Kind::Key, cycle[i % 3], false});
     for (int i = 0; i < 32; ++i) {
         ASSERT_TRUE(window.pumpAndSwap());
-        EXPECT_EQ(window.pressedKey, cycle[i % 3]) << i;
+        EXPECT_EQ(window.lastKey().key, cycle[i % 3]) << i;
         if (i == 30)
             display.events.push_back({Event::Kind::Key, platform::Key::Home, false});
     }
     ASSERT_TRUE(window.pumpAndSwap());
-    EXPECT_EQ(window.pressedKey, platform::Key::Home);
+    EXPECT_EQ(window.lastKey().key, platform::Key::Home);
     ASSERT_TRUE(window.pumpAndSwap());
-    EXPECT_EQ(window.pressedKey, platform::Key::None);
+    EXPECT_EQ(window.lastKey().key, platform::Key::None);
 }
 
 TEST(GLWindow, QuitAndEscapeEndThePasses) {
@@ -431,8 +431,8 @@ TEST(GLWindow, WithOneContextTheSwitchesBindThePbuffersFramebuffer) {
     RecordingMessageBoxes boxes;
     {
         GLWindow window(display, 800, 600, 32, false, "Palovire Demo");
-        ASSERT_TRUE(window.ready);
-        EXPECT_FALSE(window.ownPbufferContext);
+        ASSERT_TRUE(window.isReady());
+        EXPECT_FALSE(window.insetBinding().ownContext);
         EXPECT_EQ(display.count("makeCurrent(shared)"), 0);
         for (const std::string& call : display.glCalls)
             EXPECT_EQ(call.find("@shared"), std::string::npos) << call;
@@ -474,8 +474,8 @@ TEST(GLWindow, LeavingThePbufferFencesItsDrawingForTheWindowsContext) {
             display.failing = c.missing;
         RecordingMessageBoxes boxes;
         GLWindow window(display, 800, 600, 32, false, "Palovire Demo");
-        ASSERT_TRUE(window.ready) << "fences are never required";
-        EXPECT_EQ(window.fences, c.fenced);
+        ASSERT_TRUE(window.isReady()) << "fences are never required";
+        EXPECT_EQ(window.insetBinding().fenced, c.fenced);
         display.glCalls.clear();
 
         // A pass: the p-buffer's drawing, then the window's.

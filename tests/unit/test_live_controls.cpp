@@ -7,7 +7,7 @@
 #include "gl/GLWindow.h"
 #include "gl/ScaledPresenter.h"
 #include "live/LiveControls.h"
-#include "run/MainLoop.h"
+#include "run/Passes.h"
 #include "run/Timer.h"
 #include "scenes/EmptyScene.h"
 
@@ -38,7 +38,7 @@ struct Controls {
     SceneTimeline timeline{emptyScenes().data()};
     Texture topBar{"missing/top.png"};
     Texture bottomBar{"missing/bottom.png"};
-    MainLoop loop{window, timeline, spectrum, topBar, bottomBar};
+    Passes loop{window, timeline, spectrum, topBar, bottomBar};
     FakeCounter counter; // microseconds
     Timer timer{counter};
     LiveControls controls{loop, timer, false};
@@ -200,7 +200,7 @@ TEST(GLWindowFit, TakesTheDesktopWithoutAModeSwitchAndDrawsAtItsSize) {
     // The p-buffer in proportion: 256 x 256 at 600 rows, 307 x 307 at 720.
     display.textureWidth = display.textureHeight = 307;
     GLWindow window(display, 800, 600, 32, true, "Palovire Demo", true);
-    ASSERT_TRUE(window.ready) << (boxes.boxes.empty() ? "" : boxes.boxes[0].text);
+    ASSERT_TRUE(window.isReady()) << (boxes.boxes.empty() ? "" : boxes.boxes[0].text);
     // The desktop's own mode, untouched, and no cursor: the display's
     // FitDesktop style.
     EXPECT_EQ(display.request.style, platform::DisplayStyle::FitDesktop);
@@ -208,9 +208,10 @@ TEST(GLWindowFit, TakesTheDesktopWithoutAModeSwitchAndDrawsAtItsSize) {
     EXPECT_TRUE(boxes.boxes.empty());
     // The frame, the picture in it, the p-buffer's side.
     auto placeOf = [&window] {
-        return std::vector<int>{window.frameWidth,  window.frameHeight, window.pictureX,
-                                window.pictureY,    window.width,       window.height,
-                                window.pbufferWidth};
+        return std::vector<int>{window.layout().frameWidth,  window.layout().frameHeight,
+                                window.layout().pictureX,    window.layout().pictureY,
+                                window.layout().width,       window.layout().height,
+                                window.layout().pbufferWidth};
     };
     EXPECT_EQ(placeOf(), (std::vector<int>{1280, 720, 160, 0, 960, 720, 307}));
 
@@ -232,7 +233,7 @@ TEST(GLWindowFit, AContextThatCannotScaleStillFits) {
     NullDisplay display;
     display.failing = "glProcAddress glBlitFramebuffer";
     GLWindow window(display, 800, 600, 32, true, "Palovire Demo", true);
-    EXPECT_TRUE(window.ready);
+    EXPECT_TRUE(window.isReady());
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
@@ -240,7 +241,7 @@ TEST(GLWindowFit, WithoutFitTheWindowNeverScales) {
     RecordingMessageBoxes boxes;
     NullDisplay display;
     GLWindow window(display, 800, 600, 32, true, "Palovire Demo");
-    ASSERT_TRUE(window.ready);
+    ASSERT_TRUE(window.isReady());
     EXPECT_EQ(display.request.style, platform::DisplayStyle::SwitchMode);
     EXPECT_EQ(display.count("glProcAddress glBlitFramebuffer"), 0);
     window.pumpAndSwap();
@@ -252,7 +253,7 @@ TEST(GLWindowKeys, EachPumpLeavesTheKeyItTookAndOnlyEscapeQuits) {
     RecordingMessageBoxes boxes;
     NullDisplay display;
     GLWindow window(display, 800, 600, 32, false, "Palovire Demo");
-    ASSERT_TRUE(window.ready);
+    ASSERT_TRUE(window.isReady());
     struct Step {
         platform::Event message;
         platform::Key key;
@@ -268,11 +269,11 @@ TEST(GLWindowKeys, EachPumpLeavesTheKeyItTookAndOnlyEscapeQuits) {
     for (const Step& step : steps) {
         display.events.push_back(step.message);
         ASSERT_TRUE(window.pumpAndSwap());
-        EXPECT_EQ(window.pressedKey, step.key);
-        EXPECT_EQ(window.pressedKeyRepeats, step.repeats);
+        EXPECT_EQ(window.lastKey().key, step.key);
+        EXPECT_EQ(window.lastKey().repeats, step.repeats);
     }
     ASSERT_TRUE(window.pumpAndSwap()); // nothing queued: no key
-    EXPECT_EQ(window.pressedKey, NoKey);
+    EXPECT_EQ(window.lastKey().key, NoKey);
     display.events.push_back({platform::Event::Kind::Key, platform::Key::Escape, false});
     EXPECT_FALSE(window.pumpAndSwap());
     EXPECT_FALSE(window.pumpAndSwap());

@@ -69,23 +69,23 @@ std::vector<unsigned char> asDecoded(const std::vector<unsigned char>& pixels, i
 TEST(PngEncoder, PicturesComeBackExactlyThroughLibpng) {
     struct Case {
         int width, height, channels, compression;
-        capture::PngEncoder::Filters filters;
+        PngEncoder::Filters filters;
         bool bottomUp;
     } cases[] = {
-        {1, 1, 3, 6, capture::PngEncoder::Filters::Adaptive, false},
-        {37, 11, 3, 3, capture::PngEncoder::Filters::Adaptive, true},
-        {16, 9, 4, 9, capture::PngEncoder::Filters::Adaptive, false},
-        {13, 7, 1, 1, capture::PngEncoder::Filters::Adaptive, true},
-        {5, 8, 2, 0, capture::PngEncoder::Filters::None, false},
-        {64, 48, 3, 6, capture::PngEncoder::Filters::None, true},
-        {800, 600, 3, 1, capture::PngEncoder::Filters::Up, true}, // a capture frame
-        {9, 5, 4, 2, capture::PngEncoder::Filters::Up, false},
+        {1, 1, 3, 6, PngEncoder::Filters::Adaptive, false},
+        {37, 11, 3, 3, PngEncoder::Filters::Adaptive, true},
+        {16, 9, 4, 9, PngEncoder::Filters::Adaptive, false},
+        {13, 7, 1, 1, PngEncoder::Filters::Adaptive, true},
+        {5, 8, 2, 0, PngEncoder::Filters::None, false},
+        {64, 48, 3, 6, PngEncoder::Filters::None, true},
+        {800, 600, 3, 1, PngEncoder::Filters::Up, true}, // a capture frame
+        {9, 5, 4, 2, PngEncoder::Filters::Up, false},
     };
     std::string dir = scratchDir("png-encoder");
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(n);
-        capture::PngEncoder encoder(c.width, c.height, c.channels, c.compression, c.filters);
+        PngEncoder encoder(c.width, c.height, c.channels, c.compression, c.filters);
         ASSERT_TRUE(encoder.ok());
         // Two pictures through one encoder: the second must not carry anything of the first.
         for (unsigned seed : {1u, 2u}) {
@@ -104,7 +104,7 @@ TEST(PngEncoder, PicturesComeBackExactlyThroughLibpng) {
 
 TEST(PngEncoder, TheSamePictureGivesTheSameBytes) {
     auto pixels = testPicture(40, 30, 3, 7);
-    capture::PngEncoder first(40, 30, 3), second(40, 30, 3);
+    PngEncoder first(40, 30, 3), second(40, 30, 3);
     ASSERT_TRUE(first.encode(pixels.data(), true));
     auto other = testPicture(40, 30, 3, 8);
     ASSERT_TRUE(second.encode(other.data(), true)); // a different picture in between
@@ -114,16 +114,16 @@ TEST(PngEncoder, TheSamePictureGivesTheSameBytes) {
 }
 
 TEST(PngEncoder, RefusesBadSettingsAndPaths) {
-    EXPECT_FALSE(capture::PngEncoder(0, 5, 3).ok());
-    EXPECT_FALSE(capture::PngEncoder(5, -1, 3).ok());
-    EXPECT_FALSE(capture::PngEncoder(5, 5, 5).ok());
-    EXPECT_FALSE(capture::PngEncoder(5, 5, 3, 10).ok());
-    capture::PngEncoder bad(0, 5, 3);
+    EXPECT_FALSE(PngEncoder(0, 5, 3).ok());
+    EXPECT_FALSE(PngEncoder(5, -1, 3).ok());
+    EXPECT_FALSE(PngEncoder(5, 5, 5).ok());
+    EXPECT_FALSE(PngEncoder(5, 5, 3, 10).ok());
+    PngEncoder bad(0, 5, 3);
     unsigned char pixel[3] = {};
     EXPECT_FALSE(bad.encode(pixel, false));
     EXPECT_EQ(bad.size(), 0u);
 
-    capture::PngEncoder encoder(1, 1, 3);
+    PngEncoder encoder(1, 1, 3);
     EXPECT_FALSE(encoder.writeFile("/nonexistent-folder/x.png")); // nothing encoded yet
     ASSERT_TRUE(encoder.encode(pixel, false));
     EXPECT_FALSE(encoder.writeFile((scratchDir("png-encoder-bad") + "/missing/x.png").c_str()));

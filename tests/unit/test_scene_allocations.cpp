@@ -110,7 +110,7 @@ TEST(SceneAllocations, RippleTwistAndSyncLineAllocateNothing) {
     TwistMorph morph(restTorus.meshes[0]->positions, unsigned(restTorus.meshes[0]->vertexCount));
     SyncLogScene logger((scratchDir("alloc-log") + "/foo.log").c_str());
     float spectrum[512] = {0.4f, 0.2f, 0.1f};
-    logger.render(0, 0, spectrum, 1); // the stream's first write may set up its buffer
+    logger.render(0, 0, spectrum); // the stream's first write may set up its buffer
 
     long before = allocations.load();
     for (int pass = 0; pass < 10; ++pass) {
@@ -119,7 +119,7 @@ TEST(SceneAllocations, RippleTwistAndSyncLineAllocateNothing) {
         TwistTargets target = twistTargets(t);
         morph.update(torus.meshes[0]->positions, target.x, target.y, target.z, 1 / 60.0f);
         torus.recomputeNormals();
-        logger.render(t, 1 / 60.0f, spectrum, 1);
+        logger.render(t, 1 / 60.0f, spectrum);
     }
     EXPECT_EQ(allocations.load() - before, 0);
 
@@ -137,7 +137,7 @@ TEST(SceneAllocations, CaptureFramesAllocateNothing) {
         std::vector<unsigned char> picture(static_cast<size_t>(width) * height * 3);
         for (size_t i = 0; i < picture.size(); ++i)
             picture[i] = static_cast<unsigned char>(i * 7 + i / 150);
-        capture::PngEncoder encoder(width, height, 3);
+        PngEncoder encoder(width, height, 3);
         std::string dir = scratchDir("alloc-frames");
         PngFrames files(dir, width, height);
         FrameWriter writer(width, height, {&files}, 2, true);

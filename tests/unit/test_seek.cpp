@@ -5,7 +5,7 @@
 #include "assets/Texture.h"
 #include "audio/Music.h"
 #include "gl/GLWindow.h"
-#include "run/MainLoop.h"
+#include "run/Passes.h"
 #include "run/SceneTimeline.h"
 #include "scenes/EmptyScene.h"
 #include "scenes/FlashScene.h"
@@ -62,7 +62,7 @@ struct Timeline {
     std::unique_ptr<SceneTimeline> timeline;
     Texture topBar{"missing/top.png"}; // no context: nothing is drawn anyway
     Texture bottomBar{"missing/bottom.png"};
-    std::unique_ptr<MainLoop> loop;
+    std::unique_ptr<Passes> loop;
 
     Timeline() {
         const auto before = std::filesystem::current_path();
@@ -75,7 +75,7 @@ struct Timeline {
                                                    new EmptyScene, new FlashScene, twirl,
                                                    new FlashScene, new EmptyScene, new EmptyScene};
         timeline = std::make_unique<SceneTimeline>(scenes);
-        loop = std::make_unique<MainLoop>(window, *timeline, spectrum, topBar, bottomBar);
+        loop = std::make_unique<Passes>(window, *timeline, spectrum, topBar, bottomBar);
     }
 
     State state() const {
@@ -136,7 +136,7 @@ TEST_F(SeekTest, BringsSlotBeatAndTwistToWhereAWholeRunHasThem) {
         for (; pass <= moment; ++pass) { // the passes a capture draws
             const double at = static_cast<double>(pass) / 60;
             ASSERT_TRUE(whole.loop->pass(at, pass == 0 ? 0.0f : static_cast<float>(1.0 / 60),
-                                         Music::spectrumAt, MainLoop::Drawing::On));
+                                         Music::spectrumAt, Passes::Drawing::On));
             sawBeat = sawBeat || whole.logo->currentLogo == whole.logo->beatLogo.get();
         }
         expected.push_back(whole.state());
@@ -161,10 +161,10 @@ TEST_F(SeekTest, AMomentBetweenPassesEndsWithAPassAtThatMoment) {
     for (; static_cast<float>(static_cast<double>(pass) / 60) < time; ++pass) {
         const double at = static_cast<double>(pass) / 60;
         whole.loop->pass(at, pass == 0 ? 0.0f : static_cast<float>(1.0 / 60), Music::spectrumAt,
-                         MainLoop::Drawing::On);
+                         Passes::Drawing::On);
     }
     const float previous = static_cast<float>(static_cast<double>(pass - 1) / 60);
-    whole.loop->pass(time, time - previous, Music::spectrumAt, MainLoop::Drawing::On);
+    whole.loop->pass(time, time - previous, Music::spectrumAt, Passes::Drawing::On);
 
     seeking.loop->seekTo(time, Music::spectrumAt);
     expectSameState(seeking.state(), whole.state());

@@ -87,10 +87,10 @@ TEST(SyncLogScene, EachRenderAppendsOneLine) {
     SyncLogScene scene(path.c_str());
     std::vector<float> quiet = spectrumWith(0, {});
     std::vector<float> loud = spectrumWith(0, {{2, 0.5f}});
-    scene.render(1.0f, 0.02f, quiet.data(), 1);
+    scene.render(1.0f, 0.02f, quiet.data());
     // Flushed as soon as it is written.
     EXPECT_EQ(readFileBytes(path), "syncData[0]: (86.1328hz) 0" + end);
-    scene.render(1.0f, 0.02f, loud.data(), 1);
+    scene.render(1.0f, 0.02f, loud.data());
     EXPECT_EQ(readFileBytes(path),
               "syncData[0]: (86.1328hz) 0" + end + "syncData[2]: (258.398hz) 0.5" + end);
 }
@@ -106,7 +106,7 @@ TEST(SyncLogScene, ALogThatCannotBeOpenedDropsLinesQuietly) {
     std::string path = scratchDir("synclog-missing") + "/no such folder/foo.log";
     SyncLogScene scene(path.c_str());
     std::vector<float> spectrum = spectrumWith(0, {{2, 0.5f}});
-    scene.render(0, 0, spectrum.data(), 1);
+    scene.render(0, 0, spectrum.data());
     EXPECT_FALSE(scene.log.is_open());
     EXPECT_EQ(readFileBytes(path), "");
 }
@@ -160,8 +160,8 @@ std::string buildAndRender(const std::string& path, bool& finished) {
     auto run = std::async(std::launch::async, [path] {
         auto scene = std::make_unique<SyncLogScene>(path.c_str());
         std::vector<float> spectrum = spectrumWith(0, {{2, 0.5f}});
-        scene->render(0, 0, spectrum.data(), 1);
-        scene->render(0, 0, spectrum.data(), 1);
+        scene->render(0, 0, spectrum.data());
+        scene->render(0, 0, spectrum.data());
         return scene->log.is_open();
     });
     finished = run.wait_for(std::chrono::seconds(10)) == std::future_status::ready;

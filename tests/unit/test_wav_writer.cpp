@@ -33,7 +33,7 @@ TEST(WavWriter, HeaderAndLittleEndianSamples) {
         samples[i] = static_cast<std::int16_t>(i * 37 - 30000);
     samples[0] = -32768;
     samples[1] = 32767;
-    ASSERT_TRUE(capture::writeWav(path.c_str(), samples.data(), 3000, 2, 44100));
+    ASSERT_TRUE(writeWav(path.c_str(), samples.data(), 3000, 2, 44100));
     auto b = readBytes(path);
     ASSERT_EQ(b.size(), 44u + 12000u);
     EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
@@ -54,16 +54,16 @@ TEST(WavWriter, HeaderAndLittleEndianSamples) {
 
 TEST(WavWriter, EmptySoundAndRefusals) {
     std::string dir = scratchDir("wav-bad");
-    ASSERT_TRUE(capture::writeWav((dir + "/empty.wav").c_str(), nullptr, 0, 1, 8000));
+    ASSERT_TRUE(writeWav((dir + "/empty.wav").c_str(), nullptr, 0, 1, 8000));
     auto b = readBytes(dir + "/empty.wav");
     ASSERT_EQ(b.size(), 44u);
     EXPECT_EQ(le32(b, 40), 0u);
     EXPECT_EQ(le16(b, 22), 1u);
     std::int16_t sample = 0;
-    EXPECT_FALSE(capture::writeWav((dir + "/x.wav").c_str(), &sample, 1, 0, 44100));
-    EXPECT_FALSE(capture::writeWav((dir + "/x.wav").c_str(), &sample, 1, 2, 0));
-    EXPECT_FALSE(capture::writeWav((dir + "/x.wav").c_str(), nullptr, 1, 2, 44100));
+    EXPECT_FALSE(writeWav((dir + "/x.wav").c_str(), &sample, 1, 0, 44100));
+    EXPECT_FALSE(writeWav((dir + "/x.wav").c_str(), &sample, 1, 2, 0));
+    EXPECT_FALSE(writeWav((dir + "/x.wav").c_str(), nullptr, 1, 2, 44100));
     // Beyond what 32-bit chunk sizes can say.
-    EXPECT_FALSE(capture::writeWav((dir + "/x.wav").c_str(), &sample, 1u << 30, 2, 44100));
-    EXPECT_FALSE(capture::writeWav((dir + "/missing/x.wav").c_str(), &sample, 1, 1, 44100));
+    EXPECT_FALSE(writeWav((dir + "/x.wav").c_str(), &sample, 1u << 30, 2, 44100));
+    EXPECT_FALSE(writeWav((dir + "/missing/x.wav").c_str(), &sample, 1, 1, 44100));
 }

@@ -13,6 +13,7 @@
 // DEPENDENCIES
 //   Emscripten (emscripten_set_main_loop, EM_JS).
 #include "platform/FrameLoop.h"
+#include "platform/web/CaptureFrames.h"
 
 #include <emscripten.h>
 
@@ -46,9 +47,10 @@ void frame(void*) {
 } // namespace
 
 // For tests: frame `frame` of a capture at fps frames a second, drawn into
-// the canvas now. 1 when drawn.
+// the canvas now, when the client offers it (CaptureFrames). 1 when drawn.
 extern "C" EMSCRIPTEN_KEEPALIVE int palovire_render_frame(int frame, int fps) {
-    return running && running->renderCaptureFrame(frame, fps) ? 1 : 0;
+    auto* frames = dynamic_cast<platform::CaptureFrames*>(running);
+    return frames && frames->renderCaptureFrame(frame, fps) ? 1 : 0;
 }
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "run/MainLoop.h"
+#include "run/Passes.h"
 
 #include "gl/GL.h"
 #include "gl/GLCheck.h"
@@ -11,13 +11,13 @@ constexpr GLbitfield clearBits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
 
 } // namespace
 
-MainLoop::MainLoop(GLWindow& demoWindow, SceneTimeline& demoTimeline, float* spectrumBuffer,
-                   Texture& top, Texture& bottom)
+Passes::Passes(GLWindow& demoWindow, SceneTimeline& demoTimeline, float* spectrumBuffer,
+               Texture& top, Texture& bottom)
     : window(demoWindow), timeline(demoTimeline), spectrum(spectrumBuffer), topBar(top),
       bottomBar(bottom) {}
 
 // The spectrum does not steer the cursor, so it is taken after the advance.
-bool MainLoop::pass(double at, float delta, SpectrumAt spectrumAt, Drawing drawing) {
+bool Passes::pass(double at, float delta, SpectrumAt spectrumAt, Drawing drawing) {
     const float time = static_cast<float>(at);
     if (!cursor.advance(time))
         return false;
@@ -33,20 +33,18 @@ bool MainLoop::pass(double at, float delta, SpectrumAt spectrumAt, Drawing drawi
     return true;
 }
 
-void MainLoop::seekTo(float time, SpectrumAt spectrumAt) {
-    cursor = SlotCursor();
-    for (unsigned slot = 0; slot < SceneTimeline::slotCount; ++slot)
-        timeline.scenes[slot]->restart();
+void Passes::seekTo(float time, SpectrumAt spectrumAt) {
+    rewind();
     if (!(time >= 0.0f)) // negative or NaN: the start
         time = 0.0f;
     // The passes of a capture at seekRate frames a second, the same times
     // and deltas, so that a seek and a capture agree on every scene's state;
     // the last pass is at time itself.
-    const float step = static_cast<float>(1.0 / seekRate);
+    const FixedRate clock{seekRate};
     float previous = 0.0f;
     for (long pass = 0;; ++pass) {
-        double at = static_cast<double>(pass) / seekRate;
-        float delta = pass == 0 ? 0.0f : step;
+        double at = clock.timeOf(pass);
+        float delta = clock.deltaOf(pass);
         if (static_cast<float>(at) >= time) {
             if (static_cast<float>(at) != time) {
                 delta = time - previous;
@@ -62,9 +60,27 @@ void MainLoop::seekTo(float time, SpectrumAt spectrumAt) {
     }
 }
 
+bool Passes::replayTo(long last, FixedRate clock, SpectrumAt spectrumAt) {
+    if (last < 0 || clock.rate <= 0)
+        return false;
+    rewind();
+    for (long pass = 0; pass <= last; ++pass) {
+        const Drawing drawing = pass == last ? Drawing::On : Drawing::Off;
+        if (!this->pass(clock.timeOf(pass), clock.deltaOf(pass), spectrumAt, drawing))
+            return false;
+    }
+    return true;
+}
+
+void Passes::rewind() {
+    cursor = SlotCursor();
+    for (unsigned slot = 0; slot < SceneTimeline::slotCount; ++slot)
+        timeline.scenes[slot]->restart();
+}
+
 // Whether a pass with drawing off needs the spectrum: some update it runs
 // reads it.
-bool MainLoop::updatesReadSpectrum(float time) const {
+bool Passes::updatesReadSpectrum(float time) const {
     const unsigned slot = cursor.slot;
     if (slot != SceneTimeline::firstSlot && timeline.scenes[slot]->updateReadsSpectrum())
         return true;
@@ -74,7 +90,7 @@ bool MainLoop::updatesReadSpectrum(float time) const {
 
 // Slot 1 shows black; every other slot's scene renders into the p-buffer,
 // then into the window.
-void MainLoop::renderScene(float time, float delta, bool drawn) {
+void Passes::renderScene(float time, float delta, bool drawn) {
     const unsigned slot = cursor.slot;
     if (slot == SceneTimeline::firstSlot) {
         if (drawn)
@@ -83,21 +99,21 @@ void MainLoop::renderScene(float time, float delta, bool drawn) {
     }
     Scene* scene = timeline.scenes[slot];
     if (!drawn) {
-        scene->update(time, delta, spectrum, slot); // the off-screen render
-        scene->update(time, delta, spectrum, slot); // the window's
+        scene->update(time, delta, spectrum); // the off-screen render
+        scene->update(time, delta, spectrum); // the window's
         return;
     }
     window.makePbufferCurrent();
     glClear(clearBits);
-    scene->render(time, delta, spectrum, slot);
-    if (glCheck && window.ownPbufferContext)
+    scene->render(time, delta, spectrum);
+    if (glCheck && window.insetBinding().ownContext)
         glCheck->afterPass(platform::Target::Offscreen, time, slot);
     window.makeWindowCurrent();
     glClear(clearBits);
-    scene->render(time, delta, spectrum, slot);
+    scene->render(time, delta, spectrum);
 }
 
-void MainLoop::renderOverlays(float time, float delta, bool drawn) {
+void Passes::renderOverlays(float time, float delta, bool drawn) {
     const unsigned slot = cursor.slot;
     if (drawn) {
         setOverlaySpace();
@@ -109,7 +125,7 @@ void MainLoop::renderOverlays(float time, float delta, bool drawn) {
         return;
     Scene* logo = timeline.scenes[SceneTimeline::logoSlot];
     if (drawn)
-        logo->render(time, delta, spectrum, slot);
+        logo->render(time, delta, spectrum);
     else
-        logo->update(time, delta, spectrum, slot);
+        logo->update(time, delta, spectrum);
 }

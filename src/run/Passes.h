@@ -6,6 +6,7 @@
 // seek and a whole run agree on every scene's state.
 #pragma once
 
+#include "run/Replay.h"
 #include "run/SceneTimeline.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@ class GLCheck;
 class GLWindow;
 class Texture;
 
-class MainLoop {
+class Passes {
   public:
     // Fills the 512-float spectrum buffer with the soundtrack's spectrum at a
     // moment, as Music::spectrumAt does (a live run's ignores the moment and
@@ -28,8 +29,8 @@ class MainLoop {
         Off, // no GL: each render call of a drawn pass becomes the scene's update
     };
 
-    MainLoop(GLWindow& window, SceneTimeline& timeline, float* spectrum, Texture& topBar,
-             Texture& bottomBar);
+    Passes(GLWindow& window, SceneTimeline& timeline, float* spectrum, Texture& topBar,
+           Texture& bottomBar);
 
     // One pass at `at` seconds (its time is the float nearest), delta seconds
     // after the previous one. False: the demo has ended at this pass, which
@@ -43,6 +44,15 @@ class MainLoop {
     // cursor at the end. Allocates nothing; the spectrum buffer is left
     // holding the spectrum at time.
     void seekTo(float time, SpectrumAt spectrumAt);
+    // Draws pass `last` of a replay at clock's rate, exactly as a capture at
+    // that rate draws its frame `last` (the same times, deltas and spectra):
+    // from the first slot and the scenes' first state, the passes before it
+    // run with drawing off. False when the demo ends before it; false with
+    // nothing changed for a negative pass or a rate below 1.
+    bool replayTo(long last, FixedRate clock, SpectrumAt spectrumAt);
+    // Back to the first slot and every scene's first state, as before the
+    // first pass.
+    void rewind();
 
     GLWindow& window;
     SceneTimeline& timeline;

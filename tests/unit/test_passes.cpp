@@ -1,7 +1,12 @@
 #include "app/Demo.h"
 #include "assets/Texture.h"
 #include "gl/GLWindow.h"
-#include "run/MainLoop.h"
+#include "run/Passes.h"
+#include "scenes/CardScene.h"
+#include "scenes/FlashScene.h"
+#include "scenes/LogoScene.h"
+#include "scenes/TwirlScene.h"
+#include "scenes/WaveScene.h"
 
 #include "FakeCounter.h"
 #include "RecordingMessageBoxes.h"
@@ -25,15 +30,18 @@ struct RenderCall {
     float time;
     float delta;
     const float* spectrum;
-    unsigned slot;
+    bool drawn = true; // render; false: update
 };
 
 class RecordingScene : public Scene {
   public:
     explicit RecordingScene(std::vector<std::pair<int, RenderCall>>& log, int id)
         : calls(log), index(id) {}
-    void render(float time, float delta, const float* spectrum, unsigned slot) override {
-        calls.push_back({index, {time, delta, spectrum, slot}});
+    void render(float time, float delta, const float* spectrum) override {
+        calls.push_back({index, {time, delta, spectrum}});
+    }
+    void update(float time, float delta, const float* spectrum) override {
+        calls.push_back({index, {time, delta, spectrum, false}});
     }
     std::vector<std::pair<int, RenderCall>>& calls;
     int index;
@@ -47,7 +55,7 @@ struct Fixture {
     SceneTimeline timeline{makeScenes(calls).data()};
     Texture topBar{"missing/top.png"}; // no context: nothing is drawn anyway
     Texture bottomBar{"missing/bottom.png"};
-    MainLoop loop{window, timeline, spectrum, topBar, bottomBar};
+    Passes loop{window, timeline, spectrum, topBar, bottomBar};
 
     static std::vector<Scene*> makeScenes(std::vector<std::pair<int, RenderCall>>& log) {
         std::vector<Scene*> scenes;
@@ -59,7 +67,7 @@ struct Fixture {
     // One pass's steps 5 to 11; false when the demo ended in it.
     bool pass(float time, float delta = 0.01f) {
         calls.clear();
-        return loop.pass(time, delta, noSpectrum, MainLoop::Drawing::On);
+        return loop.pass(time, delta, noSpectrum, Passes::Drawing::On);
     }
     std::vector<int> rendered() const {
         std::vector<int> ids;
@@ -71,7 +79,7 @@ struct Fixture {
 
 } // namespace
 
-TEST(MainLoop, SlotsAdvanceOneAPassByTheTimeline) {
+TEST(Passes, SlotsAdvanceOneAPassByTheTimeline) {
     struct Step {
         float time;
         unsigned slot;        // current slot after the pass
@@ -99,7 +107,7 @@ TEST(MainLoop, SlotsAdvanceOneAPassByTheTimeline) {
     EXPECT_TRUE(f.calls.empty());
 }
 
-TEST(MainLoop, EveryCallOfAPassGetsTheSameFourValues) {
+TEST(Passes, EveryCallOfAPassGetsTheSameThreeValues) {
     Fixture f;
     f.pass(7.0f, 0.02f);
     ASSERT_EQ(f.calls.size(), 3u);
@@ -107,16 +115,59 @@ TEST(MainLoop, EveryCallOfAPassGetsTheSameFourValues) {
         EXPECT_EQ(call.second.time, 7.0f);
         EXPECT_EQ(call.second.delta, 0.02f);
         EXPECT_EQ(call.second.spectrum, f.spectrum);
-        EXPECT_EQ(call.second.slot, 2u);
     }
 }
 
-TEST(MainLoop, ASceneRendersIntoTheOffscreenTargetThenTheWindow) {
+TEST(Passes, ASceneRendersIntoTheOffscreenTargetThenTheWindow) {
     Fixture f;
     f.pass(7.0f);
     f.display.calls.clear();
     f.pass(7.5f);
     EXPECT_EQ(f.display.calls, (std::vector<std::string>{"makeCurrent(shared)", "makeCurrent"}));
+}
+
+// A replay draws only its last pass, at the time and delta a capture at that
+// rate gives its frame, after every earlier pass has updated the scenes;
+// whatever ran before it, it starts again from the first slot (after two
+// passes at 40 s, slot 3).
+TEST(Passes, AReplayDrawsItsLastPassAsACaptureAtThatRateWould) {
+    struct Case {
+        long frame;
+        int fps;
+        bool drawn; // false: past the end, or no such frame (nothing changes)
+        unsigned slot;
+    };
+    const Case cases[] = {
+        {0, 4, true, 1},     {28, 4, true, 2},   {29, 4, true, 3},    {1, 60, true, 1},
+        {217, 4, true, 8},   {218, 4, false, 8}, {545, 10, false, 8}, {-1, 4, false, 3},
+        {3269, 60, true, 8}, {5, 0, false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frame << " at " << c.fps << " fps");
+        Fixture f;
+        f.pass(40.0f); // a run elsewhere first: the replay must not start from it
+        f.pass(40.0f);
+        f.calls.clear();
+        EXPECT_EQ(f.loop.replayTo(c.frame, FixedRate{c.fps}, noSpectrum), c.drawn);
+        EXPECT_EQ(f.loop.cursor.slot, c.slot);
+        if (!c.drawn)
+            continue;
+        const float time = static_cast<float>(static_cast<double>(c.frame) / c.fps);
+        const float delta = c.frame == 0 ? 0.0f : static_cast<float>(1.0 / c.fps);
+        std::size_t firstDrawn = f.calls.size();
+        for (std::size_t i = 0; i < f.calls.size(); ++i)
+            if (f.calls[i].second.drawn && firstDrawn == f.calls.size())
+                firstDrawn = i;
+        ASSERT_LT(firstDrawn, f.calls.size());
+        for (std::size_t i = firstDrawn; i < f.calls.size(); ++i) {
+            EXPECT_TRUE(f.calls[i].second.drawn);
+            EXPECT_EQ(f.calls[i].second.time, time);
+            EXPECT_EQ(f.calls[i].second.delta, delta);
+        }
+        // The passes before it, each at its own moment, only updated.
+        for (std::size_t i = 0; i < firstDrawn; ++i)
+            EXPECT_LT(f.calls[i].second.time, time);
+    }
 }
 
 TEST(Demo, AWindowThatFailsEndsWithOneAndStartsNothing) {
@@ -189,6 +240,17 @@ TEST(SceneTimeline, ThePreloadListsEveryPictureOnceInLoadingOrder) {
         "Data\\Logo2.png",  "Data\\green.jpg",  "Data\\wierd.jpg",
         "Data\\twirl.jpg",  "Data\\Greetz.png", "Data\\Creds.png"};
     EXPECT_EQ(std::vector<std::string>(paths, paths + count), expected);
+}
+
+// Each kind of scene that draws warms the GL up once, in the order the
+// timeline first shows it; the sync log draws nothing.
+TEST(SceneTimeline, EachKindThatDrawsWarmsUpOnceInTimelineOrder) {
+    SceneTimeline::WarmUp warmUps[SceneTimeline::slotCount] = {};
+    const unsigned count = SceneTimeline::warmUps(warmUps);
+    const std::vector<SceneTimeline::WarmUp> expected = {LogoScene::warmUp, FlashScene::warmUp,
+                                                         WaveScene::warmUp, TwirlScene::warmUp,
+                                                         CardScene::warmUp};
+    EXPECT_EQ(std::vector<SceneTimeline::WarmUp>(warmUps, warmUps + count), expected);
 }
 
 TEST(SceneTimeline, SlotsFollowEachOtherAndTheInsetShowsOverTheThreeDimensionalOnes) {
