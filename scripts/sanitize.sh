@@ -132,9 +132,12 @@ tests() {
 # are reported for.
 thread_tests() {
   step "tsan: the tests with threads"
-  local unit='ImagePreload*:MusicTest*:MusicOnSdl*:SoundStream*:DecodedTrack*:FrameWriter*'
-  unit+=':Demo*:Process*:ThreadPriority*:-MusicOnSdl.TheDeviceIsGivenExactlyTheDecodedSamples'
+  local unit='ImagePreload*:MusicTest*:SoundStream*:DecodedTrack*:FrameWriter*:Demo*'
+  # Over the Linux port: SDL's audio, processes, priorities.
+  local port='MusicOnSdl*:Process*:ThreadPriority*'
+  port+=':-MusicOnSdl.TheDeviceIsGivenExactlyTheDecodedSamples'
   (cd build-tsan/tests && PALOVIRE_SOURCE_DIR=$root ./unit_tests --gtest_filter="$unit" &&
+     PALOVIRE_SOURCE_DIR=$root ./port_tests --gtest_filter="$port" &&
      PALOVIRE_SOURCE_DIR=$root SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
        ./gl_tests --gtest_filter='TexturePreload*') >"$scratch/tests.log" 2>&1 ||
     { cat "$scratch/tests.log" >&2; fail "tsan: the tests failed"; }
