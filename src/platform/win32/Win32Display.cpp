@@ -174,7 +174,7 @@ class Win32Display : public Display {
         }
         MSG msg;
         if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            return false;
+            return escapeFromKeyState(event);
         if (msg.message == WM_QUIT || (msg.message == WM_CLOSE && !msg.hwnd)) {
             event.kind = Event::Kind::Quit;
             return true;
@@ -183,6 +183,18 @@ class Win32Display : public Display {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
         event = delivered;
+        return true;
+    }
+
+    // Escape ends the demo even when no key message reaches the window (it
+    // has lost the focus): once the queue is empty, the key's own state,
+    // down now or pressed since the last look, is reported as a press. A
+    // capture's hidden window heeds only its own messages.
+    bool escapeFromKeyState(Event& event) {
+        if (video == Video::Offscreen || GetAsyncKeyState(VK_ESCAPE) == 0)
+            return false;
+        event.kind = Event::Kind::Key;
+        event.key = Key::Escape;
         return true;
     }
 
