@@ -22,7 +22,9 @@ the native program's first picture in a fresh process under Xvfb (its
 first_frame_ms), and the medians' ratio, the native program being the floor.
 The page's figure is the click to the end of the frame callback that draws
 the first pass (window.palovireFirstPictureMs); its set-up part is the click
-to callMain's return (window.palovireSetUpMs).
+to callMain's return (window.palovireSetUpMs); max_slice_ms is the longest
+slice of work ahead of need the page ran after a frame in its first seconds
+and max_step_ms its longest step (-1: a page without slices).
 """
 import gzip
 import os
@@ -127,7 +129,12 @@ def page_start(tab, url):
     tab.click()
     first = tab.wait_for("window.palovireFirstPictureMs", timeout=120)
     setup = tab.evaluate("window.palovireSetUpMs")
-    return first, setup
+    # Long enough for the work left after the start (the soundtrack's rest) to end.
+    tab.pump(4.0)
+    slice_ms, step_ms = tab.evaluate("Module._palovire_longest_work_slice_ms ? "
+                                     "[Module._palovire_longest_work_slice_ms(), "
+                                     "Module._palovire_longest_work_step_ms()] : [-1, -1]")
+    return first, setup, slice_ms, step_ms
 
 
 def median(values):
@@ -141,18 +148,20 @@ def start_runs(build_web, build, engines, runs):
     xvfb = browser.Xvfb(800, 600)
     display = xvfb.display
     print("== page start: click to first picture, beside the native first picture ==")
-    print("%-9s %4s %10s %10s %12s" % ("engine", "run", "page_ms", "setup_ms", "native_ms"))
+    print("%-9s %4s %10s %10s %14s %13s %12s" % ("engine", "run", "page_ms", "setup_ms",
+                                                 "max_slice_ms", "max_step_ms", "native_ms"))
     try:
         for engine in engines:
             pages, setups, natives = [], [], []
             with browser.open_browser(engine) as tab:
                 for run in range(runs):
-                    first, setup = page_start(tab, server.url + "?mute")
+                    first, setup, slice_ms, step_ms = page_start(tab, server.url + "?mute")
                     native = native_first_picture(build, display)
                     pages.append(first)
                     setups.append(setup)
                     natives.append(native)
-                    print("%-9s %4d %10.0f %10.0f %12.0f" % (engine, run, first, setup, native))
+                    print("%-9s %4d %10.0f %10.0f %14.2f %13.2f %12.0f"
+                          % (engine, run, first, setup, slice_ms, step_ms, native))
             print("%-9s median page %.0f ms (set-up %.0f), native %.0f ms: ratio %.2f "
                   "(the native first picture is the floor)"
                   % (engine, median(pages), median(setups), median(natives),

@@ -25,8 +25,6 @@ TouchedHeap::TouchedHeap(std::size_t bytes)
 }
 
 TouchedHeap::~TouchedHeap() {
-    if (toucher)
-        toucher->finish();
     toucher.reset();
     std::free(block);
 }

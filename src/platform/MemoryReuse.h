@@ -24,8 +24,10 @@ void keepFreedMemory();
 // caller goes on, and freed (so kept, after keepFreedMemory) when the object
 // goes, for later allocations of that thread to reuse. The start-up touches
 // the pages its uploads will take while the window is being set up, so that
-// the loading time does not pay for their first touch. Every page is touched
-// by the time the object goes (waiting for the worker if need be).
+// the loading time does not pay for their first touch. The object's end
+// stops the touching where it got: a page left untouched costs its first
+// touch later, as it would have anyway. (In the browser no frame runs
+// during the set-up, so none is touched ahead, and nobody waits for it.)
 class TouchedHeap : private Job {
   public:
     explicit TouchedHeap(std::size_t bytes);

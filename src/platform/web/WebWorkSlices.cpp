@@ -36,6 +36,8 @@ struct Worker::State {
 namespace {
 
 Worker::State* running = nullptr;
+double longestSliceMilliseconds = 0;
+double longestStepMilliseconds = 0;
 
 void forget(Worker::State* state) {
     for (Worker::State** at = &running; *at; at = &(*at)->next) {
@@ -83,13 +85,34 @@ void Worker::finish() {
 }
 
 void runWorkSlice(std::int64_t budgetNanoseconds) {
-    const double end = emscripten_get_now() + static_cast<double>(budgetNanoseconds) * 1e-6;
-    while (running && emscripten_get_now() < end) {
+    if (!running)
+        return;
+    const double begin = emscripten_get_now();
+    const double end = begin + static_cast<double>(budgetNanoseconds) * 1e-6;
+    for (double at = begin; running && at < end;) {
         Worker::State* state = running;
         state->step();
         if (state->ended)
             forget(state);
+        const double stepEnd = emscripten_get_now();
+        if (stepEnd - at > longestStepMilliseconds)
+            longestStepMilliseconds = stepEnd - at;
+        at = stepEnd;
     }
+    const double took = emscripten_get_now() - begin;
+    if (took > longestSliceMilliseconds)
+        longestSliceMilliseconds = took;
 }
 
 } // namespace platform
+
+// For the benchmarks: the longest slice so far, in milliseconds (what the
+// work ahead of need has added to a frame at most), and the longest step
+// of a slice (what a slice may overrun its budget by).
+extern "C" EMSCRIPTEN_KEEPALIVE double palovire_longest_work_slice_ms() {
+    return platform::longestSliceMilliseconds;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE double palovire_longest_work_step_ms() {
+    return platform::longestStepMilliseconds;
+}
