@@ -12,7 +12,6 @@
 #include "platform/Process.h"
 #include "platform/SilentAudioDevice.h"
 #include "platform/Terminal.h"
-#include "platform/Threads.h"
 #include "run/FrameStats.h"
 #include "run/MainLoop.h"
 
@@ -233,7 +232,7 @@ int runCapture(MainLoop& loop, const Options& options, int width, int height,
     if (!openOutputs(options, width, height, bottomUp, outputs))
         return 1;
 
-    FrameWriter writer(width, height, outputs.sinks(), 3, platform::threadsAvailable);
+    FrameWriter writer(width, height, outputs.sinks(), 3);
     CaptureProgress progress(counter, range.first, range.end, stderr, platform::isTerminal(stderr));
     const Rendered rendered =
         renderFrames(loop, options, range, writer, progress, counter, stats, startedAt);
