@@ -154,6 +154,17 @@ def start_runs(build_web, build, engines, runs):
         for engine in engines:
             pages, setups, natives = [], [], []
             with browser.open_browser(engine) as tab:
+                # The floor under max_step_ms: an empty page's longest gap
+                # between frames over as long, which only the machine makes.
+                tab.open(server.url + "data-files.js")
+                tab.pump(1.0)
+                gap = tab.evaluate("""new Promise(done => {
+                    let last = 0, most = 0; const end = performance.now() + 4000;
+                    function step(t) { if (last) most = Math.max(most, t - last); last = t;
+                      if (t < end) requestAnimationFrame(step); else done(most); }
+                    requestAnimationFrame(step); })""", await_promise=True)
+                print("%-9s empty page's longest gap between frames over 4 s: %.1f ms"
+                      % (engine, gap))
                 for run in range(runs):
                     first, setup, slice_ms, step_ms = page_start(tab, server.url + "?mute")
                     native = native_first_picture(build, display)
