@@ -132,7 +132,7 @@ tests() {
 # are reported for.
 thread_tests() {
   step "tsan: the tests with threads"
-  local unit='ImagePreload*:MusicTest*:MusicOnSdl*:SoundStream*:DecodedTrack*:FrameWriter*'
+  local unit='Worker*:ImagePreload*:MusicTest*:MusicOnSdl*:SoundStream*:DecodedTrack*:FrameWriter*'
   unit+=':Demo*:Process*:ThreadPriority*:-MusicOnSdl.TheDeviceIsGivenExactlyTheDecodedSamples'
   (cd build-tsan/tests && PALOVIRE_SOURCE_DIR=$root ./unit_tests --gtest_filter="$unit" &&
      PALOVIRE_SOURCE_DIR=$root SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
