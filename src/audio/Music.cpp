@@ -156,7 +156,9 @@ bool startDecoding(const char* path) {
         return true;
     decoding.decoder = std::move(decoder);
     decoding.job = std::make_unique<DecodeJob>(*decoding.decoder);
-    decoding.worker = std::make_unique<platform::Worker>(*decoding.job, restAfterStepMs);
+    // At the program's own priority: it must keep ahead of the sound played.
+    decoding.worker = std::make_unique<platform::Worker>(
+        *decoding.job, platform::WorkerPriority::Normal, restAfterStepMs);
     return true;
 }
 

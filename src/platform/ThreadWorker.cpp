@@ -1,5 +1,5 @@
 // The worker of the ports with threads: a thread per job, at the lowest
-// priority, resting between steps unless someone waits.
+// priority if asked, resting between steps unless someone waits.
 //
 // PLATFORM
 //   Linux and Windows (std::thread).
@@ -22,6 +22,7 @@ namespace platform {
 
 struct Worker::State {
     Job& job;
+    WorkerPriority priority;
     std::chrono::milliseconds rest;
     std::mutex mutex;
     std::condition_variable progressed; // a step done, a waiter come, a stop
@@ -34,12 +35,14 @@ struct Worker::State {
     const void* waiterContext = nullptr;
     std::thread thread;
 
-    State(Job& work, int restMilliseconds) : job(work), rest(restMilliseconds) {}
+    State(Job& work, WorkerPriority workPriority, int restMilliseconds)
+        : job(work), priority(workPriority), rest(restMilliseconds) {}
 
     bool awaited() const { return waiterReady && !waiterReady(waiterContext); }
 
     void run() {
-        lowerThisThreadsPriority();
+        if (priority == WorkerPriority::Lowest)
+            lowerThisThreadsPriority();
         bool more = true;
         while (more) {
             more = job.step();
@@ -57,8 +60,8 @@ struct Worker::State {
     }
 };
 
-Worker::Worker(Job& job, int restMilliseconds)
-    : state(std::make_unique<State>(job, restMilliseconds)) {
+Worker::Worker(Job& job, WorkerPriority priority, int restMilliseconds)
+    : state(std::make_unique<State>(job, priority, restMilliseconds)) {
     try {
         state->thread = std::thread(&State::run, state.get());
     } catch (const std::system_error&) {

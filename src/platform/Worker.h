@@ -1,8 +1,8 @@
 // Work done ahead of need, in small steps, wherever the port can do it.
 //
-// A port with threads runs each job on a thread of its own at the lowest
-// priority (lowerThisThreadsPriority), resting after each step if asked to,
-// unless someone waits for it. A port without threads (the browser page)
+// A port with threads runs each job on a thread of its own, at the lowest
+// priority (lowerThisThreadsPriority) if asked to, resting after each step
+// if asked to, unless someone waits for it. A port without threads (the browser page)
 // runs the jobs' steps in slices between frames (runWorkSlice, called by
 // its frame loop after each frame), and inline, on the waiting thread, as
 // far as someone who waits needs them. The core never asks which: it starts
@@ -28,13 +28,20 @@ class Job {
     virtual bool step() = 0;
 };
 
+// How a thread of its own runs a job: Lowest for work that only gets ahead
+// of need (it takes a free processor and leaves a busy one to the rest);
+// Normal for work that must keep ahead of something running, such as the
+// sound being played.
+enum class WorkerPriority { Lowest, Normal };
+
 class Worker {
   public:
     // Starts running job's steps, resting restMilliseconds after each one
     // where the steps run on a thread of their own (a slice between frames
     // takes only the time it is given anyway). The job must outlive the
     // worker. A thread that cannot be had: the whole job runs here, now.
-    explicit Worker(Job& job, int restMilliseconds = 0);
+    explicit Worker(Job& job, WorkerPriority priority = WorkerPriority::Lowest,
+                    int restMilliseconds = 0);
     // Stops the job after the step it is on.
     ~Worker();
     Worker(const Worker&) = delete;

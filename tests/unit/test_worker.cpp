@@ -34,7 +34,7 @@ constexpr int anHour = 3600 * 1000;
 TEST(Worker, RunsEveryStepInOrderAndSaysWhenDone) {
     for (int rest : {0, anHour}) {
         CountingJob job(50);
-        platform::Worker worker(job, rest);
+        platform::Worker worker(job, platform::WorkerPriority::Normal, rest);
         worker.finish();
         EXPECT_TRUE(worker.done()) << "rest " << rest;
         EXPECT_EQ(worker.stepsDone(), 50u) << "rest " << rest;
@@ -50,7 +50,7 @@ TEST(Worker, AWaiterGetsWhatItWaitsForEvenWhileTheWorkerRests) {
     } cases[] = {{10, 1}, {10, 7}, {10, 10}, {10, 25}, {1, 1}};
     for (const Case& c : cases) {
         CountingJob job(c.steps);
-        platform::Worker worker(job, anHour);
+        platform::Worker worker(job, platform::WorkerPriority::Lowest, anHour);
         worker.waitForSteps(c.waitFor);
         const std::size_t want = c.waitFor < c.steps ? c.waitFor : c.steps;
         EXPECT_GE(worker.stepsDone(), want) << c.steps << " steps, waited for " << c.waitFor;
@@ -59,7 +59,7 @@ TEST(Worker, AWaiterGetsWhatItWaitsForEvenWhileTheWorkerRests) {
             ASSERT_EQ(job.order[i], i + 1);
 
         CountingJob other(c.steps);
-        platform::Worker otherWorker(other, anHour);
+        platform::Worker otherWorker(other, platform::WorkerPriority::Normal, anHour);
         otherWorker.waitUntil([&] { return other.done() >= want; });
         EXPECT_GE(other.done(), want);
     }
@@ -78,7 +78,7 @@ TEST(Worker, DestroyedEarlyItStopsAfterTheStepItIsOn) {
     // stop it there, with the other steps never run.
     CountingJob job(1000);
     {
-        platform::Worker worker(job, anHour);
+        platform::Worker worker(job, platform::WorkerPriority::Lowest, anHour);
         worker.waitForSteps(1);
     }
     EXPECT_GE(job.done(), 1u);
@@ -90,7 +90,10 @@ TEST(Worker, ManyWorkersRunSideBySide) {
     std::vector<std::unique_ptr<platform::Worker>> workers;
     for (std::size_t i = 1; i <= 8; ++i) {
         jobs.push_back(std::make_unique<CountingJob>(i * 10));
-        workers.push_back(std::make_unique<platform::Worker>(*jobs.back(), i % 2 ? anHour : 0));
+        workers.push_back(std::make_unique<platform::Worker>(
+            *jobs.back(),
+            i % 2 ? platform::WorkerPriority::Lowest : platform::WorkerPriority::Normal,
+            i % 2 ? anHour : 0));
     }
     for (std::size_t i = workers.size(); i-- > 0;)
         workers[i]->finish();

@@ -50,7 +50,7 @@ void forget(Worker::State* state) {
 
 } // namespace
 
-Worker::Worker(Job& job, int) : state(std::make_unique<State>(job)) {
+Worker::Worker(Job& job, WorkerPriority, int) : state(std::make_unique<State>(job)) {
     Worker::State** last = &running;
     while (*last)
         last = &(*last)->next;
