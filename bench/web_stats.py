@@ -14,6 +14,17 @@ in the same run:
 
 Usage: bench/web_stats.py [BUILD_WEB [BUILD]]  (defaults build-web/ and
 build/ of this repository, both built already).
+
+bench/web_stats.py --start [ENGINE ...] [--runs N] [BUILD_WEB [BUILD]]: only
+the page's start, N times (5 by default) in each engine (chromium by
+default; firefox and webkit run under Xvfb), each page start in turn with
+the native program's first picture in a fresh process under Xvfb (its
+first_frame_ms), and the medians' ratio, the native program being the floor.
+The page's figure is the click to the end of the frame callback that draws
+the first pass (window.palovireFirstPictureMs); its set-up part is the click
+to callMain's return (window.palovireSetUpMs); max_slice_ms is the longest
+slice of work ahead of need the page ran after a frame in its first seconds
+and max_step_ms its longest step (-1: a page without slices).
 """
 import gzip
 import os
@@ -100,7 +111,92 @@ def native_run(build):
         xvfb.wait()
 
 
+def native_first_picture(build, display):
+    """first_frame_ms of a fresh native process, interrupted once it has drawn."""
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+    process = subprocess.Popen([os.path.join(build, "palovire"), "--windowed", "--stats"],
+                               cwd=ROOT, env=env, stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL, text=True)
+    time.sleep(3.0)  # a loaded machine takes a second or more to the first picture
+    process.send_signal(2)  # as a viewer's Ctrl-C
+    out, _ = process.communicate(timeout=60)
+    return parse_stats(out.splitlines())[1]
+
+
+def page_start(tab, url):
+    tab.open(url)
+    tab.wait_for("!document.getElementById('start').hidden", timeout=120)
+    tab.click()
+    first = tab.wait_for("window.palovireFirstPictureMs", timeout=120)
+    setup = tab.evaluate("window.palovireSetUpMs")
+    # Long enough for the work left after the start (the soundtrack's rest) to end.
+    tab.pump(4.0)
+    slice_ms, step_ms = tab.evaluate("Module._palovire_longest_work_slice_ms ? "
+                                     "[Module._palovire_longest_work_slice_ms(), "
+                                     "Module._palovire_longest_work_step_ms()] : [-1, -1]")
+    return first, setup, slice_ms, step_ms
+
+
+def median(values):
+    values = sorted(values)
+    return values[len(values) // 2]
+
+
+def start_runs(build_web, build, engines, runs):
+    page = os.path.join(build_web, "palovire-web")
+    server = browser.PageServer(page)
+    xvfb = browser.Xvfb(800, 600)
+    display = xvfb.display
+    print("== page start: click to first picture, beside the native first picture ==")
+    print("%-9s %4s %10s %10s %14s %13s %12s" % ("engine", "run", "page_ms", "setup_ms",
+                                                 "max_slice_ms", "max_step_ms", "native_ms"))
+    try:
+        for engine in engines:
+            pages, setups, natives = [], [], []
+            with browser.open_browser(engine) as tab:
+                # The floor under max_step_ms: an empty page's longest gap
+                # between frames over as long, which only the machine makes.
+                tab.open(server.url + "data-files.js")
+                tab.pump(1.0)
+                gap = tab.evaluate("""new Promise(done => {
+                    let last = 0, most = 0; const end = performance.now() + 4000;
+                    function step(t) { if (last) most = Math.max(most, t - last); last = t;
+                      if (t < end) requestAnimationFrame(step); else done(most); }
+                    requestAnimationFrame(step); })""", await_promise=True)
+                print("%-9s empty page's longest gap between frames over 4 s: %.1f ms"
+                      % (engine, gap))
+                for run in range(runs):
+                    first, setup, slice_ms, step_ms = page_start(tab, server.url + "?mute")
+                    native = native_first_picture(build, display)
+                    pages.append(first)
+                    setups.append(setup)
+                    natives.append(native)
+                    print("%-9s %4d %10.0f %10.0f %14.2f %13.2f %12.0f"
+                          % (engine, run, first, setup, slice_ms, step_ms, native))
+            print("%-9s median page %.0f ms (set-up %.0f), native %.0f ms: ratio %.2f "
+                  "(the native first picture is the floor)"
+                  % (engine, median(pages), median(setups), median(natives),
+                     median(pages) / median(natives)))
+    finally:
+        xvfb.close()
+        server.close()
+    print("load average at the end: %s" % " ".join(open("/proc/loadavg").read().split()[0:3]))
+    return 0
+
+
 def main():
+    if len(sys.argv) > 1 and sys.argv[1] == "--start":
+        args = sys.argv[2:]
+        runs = 5
+        if "--runs" in args:
+            at = args.index("--runs")
+            runs = int(args[at + 1])
+            del args[at:at + 2]
+        engines = [a for a in args if a in browser.ENGINES] or ["chromium"]
+        folders = [a for a in args if a not in browser.ENGINES]
+        build_web = folders[0] if folders else os.path.join(ROOT, "build-web")
+        build = folders[1] if len(folders) > 1 else os.path.join(ROOT, "build")
+        return start_runs(build_web, build, engines, runs)
     build_web = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build-web")
     build = sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "build")
     page = os.path.join(build_web, "palovire-web")

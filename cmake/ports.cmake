@@ -1,7 +1,7 @@
 # Which files make each port of the platform layer (docs/porting.md lists
 # what a port provides). A port is its own folder under src/platform/ plus
-# the shared pieces it names: the blocking frame loop of the ports that own
-# their main loop, the POSIX answers of a system that has them. Sets
+# the shared pieces it names: the blocking frame loop and the threaded worker
+# of the ports that own their main loop and have threads, the POSIX answers of a system that has them. Sets
 # PORT_SOURCES to the port this build is for (linux, windows or web),
 # NULL_PORT_SOURCES to the null port's, which every build can compile.
 set(platform_dir ${PROJECT_SOURCE_DIR}/src/platform)
@@ -10,19 +10,22 @@ set(platform_dir ${PROJECT_SOURCE_DIR}/src/platform)
 set(PORT_linux
   ${platform_dir}/sdl/*.cpp
   ${platform_dir}/posix/*.cpp
-  ${platform_dir}/BlockingFrameLoop.cpp)
+  ${platform_dir}/BlockingFrameLoop.cpp
+  ${platform_dir}/ThreadWorker.cpp)
 # Windows: Win32, GDI, WGL and waveOut. Its delayed imports are linked by
 # the program alone (cmake/windows-delay-load.cmake).
 set(PORT_windows
   ${platform_dir}/win32/*.cpp
-  ${platform_dir}/BlockingFrameLoop.cpp)
+  ${platform_dir}/BlockingFrameLoop.cpp
+  ${platform_dir}/ThreadWorker.cpp)
 # None: the null port, standard C++ only, over the blocking frame loop; the
 # POSIX files it names are standard C++ too.
 set(PORT_null
   ${platform_dir}/null/*.cpp
   ${platform_dir}/posix/PosixDataPath.cpp
   ${platform_dir}/posix/PosixLibrarySearch.cpp
-  ${platform_dir}/BlockingFrameLoop.cpp)
+  ${platform_dir}/BlockingFrameLoop.cpp
+  ${platform_dir}/ThreadWorker.cpp)
 # A browser page: the canvas, Web Audio and the browser's frame callback;
 # Emscripten's C library answers as POSIX for files and streams; what a
 # page does not have answers as in the null port.

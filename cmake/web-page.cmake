@@ -11,7 +11,7 @@ target_link_options(palovire PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=4194304
   -sSINGLE_FILE=1 -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=callMain,FS
-  -sEXPORTED_FUNCTIONS=_main,_palovire_render_frame,_palovire_audio_render)
+  -sEXPORTED_FUNCTIONS=_main,_palovire_render_frame,_palovire_audio_render,_palovire_longest_work_slice_ms,_palovire_longest_work_step_ms)
 
 # The content the page loads into the program's file system, named in
 # data-files.js so that the page knows what to load.

@@ -132,7 +132,7 @@ tests() {
 # are reported for.
 thread_tests() {
   step "tsan: the tests with threads"
-  local unit='ImagePreload*:MusicTest*:SoundStream*:DecodedTrack*:FrameWriter*:Demo*'
+  local unit='Worker*:ImagePreload*:MusicTest*:SoundStream*:DecodedTrack*:FrameWriter*:Demo*'
   # Over the Linux port: SDL's audio, processes, priorities.
   local port='MusicOnSdl*:Process*:ThreadPriority*'
   port+=':-MusicOnSdl.TheDeviceIsGivenExactlyTheDecodedSamples'

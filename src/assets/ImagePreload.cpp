@@ -1,11 +1,7 @@
 #include "assets/ImagePreload.h"
 
 #include "assets/Texture.h"
-#include "platform/ThreadPriority.h"
-#include "platform/Threads.h"
 
-#include <cstring>
-#include <system_error>
 #include <utility>
 
 namespace {
@@ -26,82 +22,41 @@ ImagePreload::ImagePreload(const char* const* paths, std::size_t count)
         entries[i].path = paths[i];
         entries[i].png = Texture::usesPngLoader(paths[i]);
     }
-    if (!platform::threadsAvailable) {
-        active = this; // decoded here, at the first wait or take (decodeHere)
-        return;
-    }
-    try {
-        worker = std::thread(&ImagePreload::run, this);
-    } catch (const std::system_error&) {
-        workerEnded = true; // every take falls back to loading the file
-    }
     active = this;
+    if (count > 0)
+        worker = std::make_unique<platform::Worker>(static_cast<platform::Job&>(*this));
 }
 
 ImagePreload::~ImagePreload() {
-    {
-        std::lock_guard<std::mutex> hold(mutex);
-        stopping = true;
-    }
-    if (worker.joinable())
-        worker.join();
+    worker.reset();
     active = outer;
 }
 
-void ImagePreload::run() {
-    // Ahead of need: the window's set-up comes first.
-    platform::lowerThisThreadsPriority();
-    for (Entry& entry : entries) {
-        {
-            std::lock_guard<std::mutex> hold(mutex);
-            if (stopping)
-                break;
-        }
-        // Decoded outside the lock: takes of earlier entries go on meanwhile.
-        PngImage pngImage;
-        std::unique_ptr<JpegImage> jpegImage;
-        bool decoded;
-        if (entry.png) {
-            decoded = readPngFile(entry.path.c_str(), pngImage, gamma);
-        } else {
-            jpegImage = readJpegFile(entry.path.c_str());
-            decoded = jpegImage != nullptr;
-        }
-        std::lock_guard<std::mutex> hold(mutex);
-        entry.decoded = decoded;
-        entry.pngImage = std::move(pngImage);
-        entry.jpegImage = std::move(jpegImage);
-        entry.done = true;
-        progressed.notify_all();
+bool ImagePreload::step() {
+    Entry& entry = entries[next];
+    if (entry.png) {
+        entry.decoded = readPngFile(entry.path.c_str(), entry.pngImage, gamma);
+    } else {
+        entry.jpegImage = readJpegFile(entry.path.c_str());
+        entry.decoded = entry.jpegImage != nullptr;
     }
-    std::lock_guard<std::mutex> hold(mutex);
-    workerEnded = true;
-    progressed.notify_all();
-}
-
-// Without threads the work is done on the caller's thread, all of it at
-// once, so that it still comes before what waits for it (the music's start).
-void ImagePreload::decodeHere() {
-    if (!platform::threadsAvailable && !workerEnded)
-        run();
+    return ++next < entries.size();
 }
 
 void ImagePreload::waitForAll() {
-    decodeHere();
-    std::unique_lock<std::mutex> lock(mutex);
-    progressed.wait(lock, [&] { return workerEnded; });
+    if (worker)
+        worker->finish();
 }
 
-ImagePreload::Entry* ImagePreload::takeEntry(std::unique_lock<std::mutex>& lock, const char* path,
-                                             bool png) {
+ImagePreload::Entry* ImagePreload::takeEntry(const char* path, bool png) {
     if (!path)
         return nullptr;
-    for (Entry& entry : entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        Entry& entry = entries[i];
         if (entry.taken || entry.png != png || entry.path != path)
             continue;
-        progressed.wait(lock, [&] { return entry.done || workerEnded; });
-        if (!entry.done)
-            return nullptr;
+        // Step i decodes entry i.
+        worker->waitForSteps(i + 1);
         entry.taken = true;
         return &entry;
     }
@@ -109,9 +64,7 @@ ImagePreload::Entry* ImagePreload::takeEntry(std::unique_lock<std::mutex>& lock,
 }
 
 bool ImagePreload::takePng(const char* path, PngImage& image) {
-    decodeHere();
-    std::unique_lock<std::mutex> lock(mutex);
-    Entry* entry = takeEntry(lock, path, true);
+    Entry* entry = takeEntry(path, true);
     if (!entry || !entry->decoded)
         return false;
     image = std::move(entry->pngImage);
@@ -120,9 +73,7 @@ bool ImagePreload::takePng(const char* path, PngImage& image) {
 }
 
 std::unique_ptr<JpegImage> ImagePreload::takeJpeg(const char* path) {
-    decodeHere();
-    std::unique_lock<std::mutex> lock(mutex);
-    Entry* entry = takeEntry(lock, path, false);
+    Entry* entry = takeEntry(path, false);
     if (!entry || !entry->decoded)
         return nullptr;
     return std::move(entry->jpegImage);

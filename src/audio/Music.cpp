@@ -1,26 +1,21 @@
 // The music module over our own sound layer: Mp3Decoder decodes the file's
-// first seconds when it is opened and the rest on a thread of its own, far
-// faster than it plays (a 72 s soundtrack takes about 50 ms of one core,
-// spread over a couple of seconds), a SoundStream plays it through the
-// AudioDevice or against the clock as it comes, and SpectrumAnalyser turns
-// the frames being heard into the Spectrum.
+// first seconds when it is opened and the rest as work ahead of need on the
+// platform's worker (a thread of its own, or slices between the page's
+// frames), far faster than it plays (a 72 s soundtrack takes about 50 ms of
+// one core), a SoundStream plays it through the AudioDevice or against the
+// clock as it comes, and SpectrumAnalyser turns the frames being heard into
+// the Spectrum.
 #include "audio/Music.h"
 
 #include "audio/Mp3Decoder.h"
 #include "audio/SoundStream.h"
 #include "audio/SpectrumAnalyser.h"
 #include "platform/MessageBox.h"
-#include "platform/Threads.h"
+#include "platform/Worker.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 namespace Music {
@@ -42,11 +37,11 @@ constexpr std::size_t stepFrames = 4096;
 // The most a file's headers may make us set aside at once: 10 minutes. A
 // longer track still decodes whole, its buffer growing as it goes.
 constexpr std::size_t reserveLimit = 600 * SoundStream::sampleRate;
-// The decoder rests this long after each step, so that it takes a few
-// percent of a core while the start-up and the first passes run, and still
-// decodes some 40 times faster than the track plays. Nobody waiting for it
-// is kept waiting: it does not rest then.
-constexpr auto restAfterStep = std::chrono::milliseconds(2);
+// On a thread of its own, the decoder rests this long after each step, so
+// that it takes a few percent of a core while the start-up and the first
+// passes run, and still decodes some 40 times faster than the track plays.
+// Nobody waiting for it is kept waiting: it does not rest then.
+constexpr int restAfterStepMs = 2;
 
 platform::AudioDevice* chosenDevice = nullptr; // null: the platform's own
 platform::AudioDevice* device = nullptr;       // the one the last init opened or tried
@@ -56,24 +51,37 @@ std::uint32_t lastHandle = 0;
 SoundStream sound;
 SpectrumAnalyser analyser;
 
-// The decoder of the open track, once its first seconds are decoded.
+// Decodes up to frameCount more frames into the track; false at the end of
+// the audio (or an error that ended it), with the track finished. Memory run
+// out ends the track there: it plays what it holds.
+bool decodeStep(Mp3Decoder& decoder, std::size_t frameCount) {
+    DecodedTrack& track = sound.track();
+    std::int16_t* room = track.room(frameCount);
+    const std::size_t got = room ? decoder.read(room, frameCount) : 0;
+    track.commit(got);
+    if (got == frameCount)
+        return true;
+    track.finish();
+    return false;
+}
+
+// The rest of the open track, a step at a time, on the platform's worker.
+class DecodeJob : public platform::Job {
+  public:
+    explicit DecodeJob(Mp3Decoder& from) : decoder(from) {}
+    bool step() override { return decodeStep(decoder, stepFrames); }
+
+  private:
+    Mp3Decoder& decoder;
+};
+
+// The decoder of the open track, once its first seconds are decoded. The
+// worker goes first, before the decoder it steps: at exit too, since the
+// program never resets the module.
 struct Decoding {
     std::unique_ptr<Mp3Decoder> decoder;
-    std::thread worker;
-    std::atomic<bool> stopping{false};
-    std::atomic<int> waiters{0};        // threads waiting for the decoder
-    std::mutex mutex;                   // only for the wake-ups
-    std::condition_variable progressed; // a step done, a waiter come, a stop
-
-    // The program never resets the module: at exit the decoder, done or
-    // not, is stopped and joined here, before the track it writes goes.
-    ~Decoding() {
-        stopping.store(true, std::memory_order_relaxed);
-        { std::lock_guard<std::mutex> lock(mutex); }
-        progressed.notify_all();
-        if (worker.joinable())
-            worker.join();
-    }
+    std::unique_ptr<DecodeJob> job;
+    std::unique_ptr<platform::Worker> worker;
 };
 Decoding decoding;
 
@@ -112,79 +120,23 @@ bool startPlayback() {
     return false;
 }
 
-// Decodes up to frameCount more frames into the track; false at the end of
-// the audio (or an error that ended it), with the track finished. Memory run
-// out ends the track there: it plays what it holds.
-bool decodeStep(Mp3Decoder& decoder, std::size_t frameCount) {
-    DecodedTrack& track = sound.track();
-    std::int16_t* room = track.room(frameCount);
-    const std::size_t got = room ? decoder.read(room, frameCount) : 0;
-    track.commit(got);
-    if (got == frameCount)
-        return true;
-    track.finish();
-    return false;
-}
-
-void wakeAll() {
-    // Taking the lock between a change and the wake-up means a thread that
-    // waits for the change either sees it or is already waiting to be woken.
-    { std::lock_guard<std::mutex> lock(decoding.mutex); }
-    decoding.progressed.notify_all();
-}
-
-bool stopping() {
-    return decoding.stopping.load(std::memory_order_relaxed);
-}
-
-void restUnlessAwaited() {
-    std::unique_lock<std::mutex> lock(decoding.mutex);
-    decoding.progressed.wait_for(lock, restAfterStep, [] {
-        return stopping() || decoding.waiters.load(std::memory_order_relaxed) > 0;
-    });
-}
-
-void decodeRest() {
-    while (!stopping() && decodeStep(*decoding.decoder, stepFrames)) {
-        wakeAll();
-        restUnlessAwaited();
-    }
-    wakeAll();
-}
-
-// Counts a thread as waiting for the decoder while it lives.
-struct Waiting {
-    Waiting() {
-        decoding.waiters.fetch_add(1, std::memory_order_relaxed);
-        wakeAll();
-    }
-    ~Waiting() { decoding.waiters.fetch_sub(1, std::memory_order_relaxed); }
-};
-
 // Waits until the track holds frame (or has ended); at once when it does.
 void waitForFrame(std::uint64_t frame) {
+    if (!decoding.worker)
+        return;
     const DecodedTrack& track = sound.track();
-    Waiting waiting;
-    std::unique_lock<std::mutex> lock(decoding.mutex);
-    decoding.progressed.wait(lock, [&] {
-        return track.finished() || track.available() > frame || !decoding.worker.joinable();
-    });
+    decoding.worker->waitUntil([&] { return track.finished() || track.available() > frame; });
 }
 
 void waitForWholeTrack() {
-    if (!decoding.worker.joinable())
-        return;
-    Waiting waiting;
-    decoding.worker.join();
+    if (decoding.worker)
+        decoding.worker->finish();
 }
 
 // Stops the decoder, if one runs, after the step it is on.
 void stopDecoding() {
-    decoding.stopping.store(true, std::memory_order_relaxed);
-    wakeAll();
-    if (decoding.worker.joinable())
-        decoding.worker.join();
-    decoding.stopping.store(false, std::memory_order_relaxed);
+    decoding.worker.reset();
+    decoding.job.reset();
     decoding.decoder.reset();
 }
 
@@ -203,17 +155,10 @@ bool startDecoding(const char* path) {
     if (!more)
         return true;
     decoding.decoder = std::move(decoder);
-    if (!platform::threadsAvailable) {
-        // All of it now, with no rests: nobody else could wait for it.
-        while (decodeStep(*decoding.decoder, stepFrames)) {
-        }
-        return true;
-    }
-    try {
-        decoding.worker = std::thread(decodeRest);
-    } catch (const std::system_error&) {
-        decodeRest(); // no thread to be had: all of it now
-    }
+    decoding.job = std::make_unique<DecodeJob>(*decoding.decoder);
+    // At the program's own priority: it must keep ahead of the sound played.
+    decoding.worker = std::make_unique<platform::Worker>(
+        *decoding.job, platform::WorkerPriority::Normal, restAfterStepMs);
     return true;
 }
 

@@ -29,7 +29,7 @@ void init(platform::WindowHandle owner);
 void setMuted(bool muted);
 
 // Opens the MP3 file at path (a "Data\\..." name) and decodes its first
-// seconds; a thread of the module decodes the rest, far faster than it
+// seconds; the platform's worker decodes the rest, far faster than it
 // plays, until the end or the next openStream or reset. Failure (the file is
 // missing, empty or not an MP3): box "BASS error, file not found?".
 void openStream(const char* path);

@@ -12,7 +12,6 @@
 #include "platform/Process.h"
 #include "platform/SilentAudioDevice.h"
 #include "platform/Terminal.h"
-#include "platform/Threads.h"
 #include "run/FrameStats.h"
 #include "run/Passes.h"
 #include "run/Timer.h"
@@ -234,7 +233,7 @@ int Capture::run(Passes& passes, int width, int height, platform::Counter& count
     if (!openOutputs(choices, width, height, bottomUp, outputs))
         return 1;
 
-    FrameWriter writer(width, height, outputs.sinks(), 3, platform::threadsAvailable);
+    FrameWriter writer(width, height, outputs.sinks(), 3);
     CaptureProgress progress(counter, range.first, range.end, stderr, platform::isTerminal(stderr));
     const Rendered rendered =
         renderFrames(passes, choices, range, writer, progress, counter, stats, startedAt);

@@ -1,10 +1,6 @@
 #include "platform/MemoryReuse.h"
 
-#include "platform/ThreadPriority.h"
-#include "platform/Threads.h"
-
 #include <cstdlib>
-#include <system_error>
 
 #if __has_include(<malloc.h>)
 #include <malloc.h>
@@ -22,38 +18,25 @@ void keepFreedMemory() {
 #endif
 }
 
-namespace {
-
-void touchPages(char* block, std::size_t size) {
-    constexpr std::size_t smallestPage = 4096;
-    for (std::size_t at = 0; at < size; at += smallestPage)
-        block[at] = 0;
-}
-
-} // namespace
-
 TouchedHeap::TouchedHeap(std::size_t bytes)
     : block(static_cast<char*>(std::malloc(bytes))), size(block ? bytes : 0) {
-    if (!block)
-        return;
-    if (!threadsAvailable) {
-        touchPages(block, size);
-        return;
-    }
-    try {
-        toucher = std::thread([this] {
-            lowerThisThreadsPriority();
-            touchPages(block, size);
-        });
-    } catch (const std::system_error&) {
-        touchPages(block, size);
-    }
+    if (block)
+        toucher = std::make_unique<Worker>(static_cast<Job&>(*this));
 }
 
 TouchedHeap::~TouchedHeap() {
-    if (toucher.joinable())
-        toucher.join();
+    toucher.reset();
     std::free(block);
+}
+
+bool TouchedHeap::step() {
+    constexpr std::size_t smallestPage = 4096;
+    constexpr std::size_t stepBytes = 1 << 20;
+    const std::size_t end = size - touched > stepBytes ? touched + stepBytes : size;
+    for (; touched < end; touched += smallestPage)
+        block[touched] = 0;
+    touched = end;
+    return touched < size;
 }
 
 } // namespace platform

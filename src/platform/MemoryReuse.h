@@ -10,31 +10,39 @@
 // settings.
 #pragma once
 
+#include "platform/Worker.h"
+
 #include <cstddef>
-#include <thread>
+#include <memory>
 
 namespace platform {
 
 void keepFreedMemory();
 
 // Heap pages touched ahead of need: a block of the calling thread's heap,
-// touched page by page on a thread of its own (at the lowest priority,
-// lowerThisThreadsPriority) while the caller goes on, and freed (so kept,
-// after keepFreedMemory) when the object goes, for later allocations of that
-// thread to reuse. The start-up touches the pages its uploads will take while
-// the window is being set up, so that the loading time does not pay for their
-// first touch. No thread to be had: the pages are touched in the constructor.
-class TouchedHeap {
+// touched page by page as work of the platform's worker (Worker.h) while the
+// caller goes on, and freed (so kept, after keepFreedMemory) when the object
+// goes, for later allocations of that thread to reuse. The start-up touches
+// the pages its uploads will take while the window is being set up, so that
+// the loading time does not pay for their first touch. The object's end
+// stops the touching where it got: a page left untouched costs its first
+// touch later, as it would have anyway. (In the browser no frame runs
+// during the set-up, so none is touched ahead, and nobody waits for it.)
+class TouchedHeap : private Job {
   public:
     explicit TouchedHeap(std::size_t bytes);
-    ~TouchedHeap();
+    ~TouchedHeap() override;
     TouchedHeap(const TouchedHeap&) = delete;
     TouchedHeap& operator=(const TouchedHeap&) = delete;
 
   private:
+    // Touches the next megabyte.
+    bool step() override;
+
     char* block = nullptr;
     std::size_t size = 0;
-    std::thread toucher;
+    std::size_t touched = 0;
+    std::unique_ptr<Worker> toucher;
 };
 
 } // namespace platform

@@ -156,6 +156,10 @@ def check_sound(page_dir, reference_dir, out_dir):
             rate = page.evaluate("Module.palovireAudio.context.sampleRate")
             check(rate == 44100, "Web Audio runs at %s Hz, not at the soundtrack's 44100" % rate)
             given = page.evaluate("Array.from(Module.palovireRecord.subarray(0, %d))" % wanted)
+            # Started earlier, the same second comes from what the page
+            # decodes in slices between frames after the start (it decodes
+            # only the first seconds before): the same samples.
+            later = earlier_start_sound(page, server.url, seconds, wanted)
             check("No sound" not in page.page_text(),
                   "with sound playing the page says %r" % page.page_text())
             if sound:
@@ -185,6 +189,29 @@ def check_sound(page_dir, reference_dir, out_dir):
           "the sound given to Web Audio is not the capture's from %d s "
           "(%d of %d samples the same, %d apart at most)" % (seconds, same, wanted, worst))
     check(any(given), "the sound given to Web Audio is silent")
+    same = sum(1 for a, b in zip(later, expected) if a == b)
+    worst = max(abs(a - b) for a, b in zip(later, expected))
+    print("sound started %d s earlier: %d of %d samples of the second at %d s as audio.wav's, "
+          "the others %d apart at most" % (EARLIER, same, wanted, seconds, worst))
+    check(len(later) == wanted and worst <= 1 and same >= 0.99 * wanted,
+          "started at %d s, the sound at %d s is not the capture's (%d of %d samples the same, "
+          "%d apart at most)" % (seconds - EARLIER, seconds, same, wanted, worst))
+
+
+# How much earlier than the compared second the second sound check starts:
+# past the seconds the page decodes before it starts (two, and two more ahead).
+EARLIER = 6
+
+
+def earlier_start_sound(page, url, seconds, wanted):
+    """The samples given to Web Audio for the second at `seconds` when the
+    page starts EARLIER seconds before it."""
+    total = (EARLIER + 1) * 44100 * 2
+    page.open(url + "?autostart&from=%d&record=%d" % (seconds - EARLIER, total))
+    wait_running(page)
+    page.wait_for("Module.palovireRecorded >= %d" % total, timeout=60)
+    return page.evaluate("Array.from(Module.palovireRecord.subarray(%d, %d))"
+                         % (total - wanted, total))
 
 
 def best_lag(signal, part):

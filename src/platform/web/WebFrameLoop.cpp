@@ -1,6 +1,6 @@
 // The browser's frame loop: one pass per frame callback
-// (requestAnimationFrame). The page may hold the passes
-// (Module.palovireHold) while a test draws chosen frames with
+// (requestAnimationFrame), then a slice of the worker's jobs (Worker.h).
+// The page may hold the passes (Module.palovireHold) while a test draws chosen frames with
 // palovire_render_frame, and hears of the run's end (Module.palovireEnded).
 //
 // PLATFORM
@@ -14,12 +14,16 @@
 //   Emscripten (emscripten_set_main_loop, EM_JS).
 #include "platform/FrameLoop.h"
 #include "platform/web/CaptureFrames.h"
+#include "platform/Worker.h"
 
 #include <emscripten.h>
 
 namespace {
 
 platform::FrameClient* running = nullptr;
+// The work ahead of need each frame may take after its pass (the rest of
+// the soundtrack's decoding): small beside a frame's 16.7 ms at 60 Hz.
+constexpr std::int64_t workSliceNanoseconds = 3000000;
 
 // clang-format off
 EM_JS(int, pageHoldsPasses, (), {
@@ -33,10 +37,13 @@ EM_JS(void, tellPageEnded, (), {
 // clang-format on
 
 void frame(void*) {
-    if (!running || pageHoldsPasses())
+    if (!running)
         return;
-    if (running->pass())
+    // Held passes too: the work goes on while a test draws chosen frames.
+    if (pageHoldsPasses() || running->pass()) {
+        platform::runWorkSlice(workSliceNanoseconds);
         return;
+    }
     emscripten_cancel_main_loop();
     platform::FrameClient* client = running;
     running = nullptr;

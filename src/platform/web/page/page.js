@@ -175,6 +175,11 @@ var Module = (function () {
     }
     module.callMain(programArguments());
     window.palovireSetUpMs = performance.now() - window.palovireStartedAt;
+    // The first pass runs in the next frame callback, registered during
+    // set-up, so before this one: here its picture is drawn.
+    requestAnimationFrame(function () {
+      window.palovireFirstPictureMs = performance.now() - window.palovireStartedAt;
+    });
     if (document.title == "Palovire Demo")
       document.title = "Palovire Demo (running)";
   }
