@@ -13,8 +13,8 @@
 // DEPENDENCIES
 //   Emscripten (emscripten_set_main_loop, EM_JS).
 #include "platform/FrameLoop.h"
-#include "platform/web/CaptureFrames.h"
 #include "platform/Worker.h"
+#include "platform/web/CaptureFrames.h"
 
 #include <emscripten.h>
 
