@@ -131,9 +131,9 @@ bool Demo::start() {
         return false;
     }
 
-    bottomBar = std::make_unique<Texture>(SceneTimeline::bottomBarPicture);
-    topBar = std::make_unique<Texture>(SceneTimeline::topBarPicture);
-    timeline = std::make_unique<SceneTimeline>();
+    bottomBar = std::make_unique<Texture>(SceneTimeline::bottomBarPicture, preload.get());
+    topBar = std::make_unique<Texture>(SceneTimeline::topBarPicture, preload.get());
+    timeline = std::make_unique<SceneTimeline>(preload.get());
     passes = std::make_unique<Passes>(*window, *timeline, spectrum, *topBar, *bottomBar);
     passes->glCheck = glCheck.get();
     if (glCheck)
