@@ -60,19 +60,20 @@ void fetchWithDriver(benchmark::State& state, const char* driver) {
     setenv("SDL_AUDIODRIVER", driver, 1);
     QuietBoxes boxes;
     platform::setMessageBoxSink(&boxes);
-    Music::reset();
-    Music::init(nullptr);
-    Music::openStream(fixture.c_str());
-    Music::playFrom(0.0);
-    float spectrum[512];
-    // Let the device start pulling, so that every fetch does the whole work.
-    while (Music::fetchSpectrum(spectrum) == 0) {
+    {
+        Music music;
+        music.init(nullptr);
+        music.openStream(fixture.c_str());
+        music.playFrom(0.0);
+        float spectrum[512];
+        // Let the device start pulling, so that every fetch does the whole work.
+        while (music.fetchSpectrum(spectrum) == 0) {
+        }
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(music.fetchSpectrum(spectrum));
+            benchmark::ClobberMemory();
+        }
     }
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(Music::fetchSpectrum(spectrum));
-        benchmark::ClobberMemory();
-    }
-    Music::reset();
     platform::setMessageBoxSink(nullptr);
     unsetenv("SDL_AUDIODRIVER");
 }

@@ -38,6 +38,7 @@ struct Demo {
     std::unique_ptr<SceneTimeline> timeline;
     std::unique_ptr<Passes> loop;
     platform::SilentAudioDevice silence;
+    Music music{&silence};
 
     Demo() {
         platform::setMessageBoxSink(&platform::standardErrorMessageBoxes());
@@ -46,8 +47,7 @@ struct Demo {
         window = std::make_unique<GLWindow>(*display, 800, 600, 32, false, "Palovire Bench");
         if (!window->isReady())
             return;
-        Music::setAudioDevice(&silence);
-        Music::start(display->window(), "Data\\happyhc.mp3", 0.0);
+        music.start(display->window(), "Data\\happyhc.mp3", 0.0);
         topBar = std::make_unique<Texture>("Data\\top.png");
         bottomBar = std::make_unique<Texture>("Data\\bottom.png");
         timeline = std::make_unique<SceneTimeline>();
@@ -58,6 +58,11 @@ struct Demo {
 Demo& demo() {
     static Demo shared;
     return shared;
+}
+
+// The shared demo's soundtrack, as the program's passes hear it offline.
+std::uint32_t soundtrackAt(double seconds, float* spectrum) {
+    return demo().music.spectrumAt(seconds, spectrum);
 }
 
 std::uint32_t noSpectrum(double, float*) {
@@ -75,7 +80,7 @@ void BM_Seek(benchmark::State& state, Passes::SpectrumAt spectrumAt) {
         d.loop->seekTo(time, spectrumAt);
     state.SetLabel(std::to_string(time) + " s");
 }
-BENCHMARK_CAPTURE(BM_Seek, as_built, Music::spectrumAt)
+BENCHMARK_CAPTURE(BM_Seek, as_built, soundtrackAt)
     ->Arg(30)
     ->Arg(70)
     ->Arg(120)
@@ -126,7 +131,7 @@ void BM_LogoDirect(benchmark::State& state) {
     for (auto _ : state) {
         long pass = last;
         for (; pass >= 0; --pass) {
-            Music::spectrumAt(static_cast<double>(pass) / 60, d.spectrum);
+            d.music.spectrumAt(static_cast<double>(pass) / 60, d.spectrum);
             ++analysed;
             if (d.spectrum[0] > 0.7f)
                 break;

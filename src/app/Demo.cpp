@@ -122,8 +122,9 @@ bool Demo::start() {
     const float from = capture ? 0.0f : static_cast<float>(options.from);
     Timer loadClock(counter);
     // A capture has no sound device to leave alone: it writes the sound to a file.
-    Music::setMuted(options.mute && !capture);
-    Music::start(display.window(), soundtrack, static_cast<double>(from));
+    music = std::make_unique<Music>(capture ? &recorder->soundDevice() : nullptr,
+                                    options.mute && !capture);
+    music->start(display.window(), soundtrack, static_cast<double>(from));
     double musicStarted = loadClock.now();
     // Asked to end while the soundtrack's box was up: the scenes need not load first.
     if (platform::terminationRequested()) {
@@ -131,15 +132,15 @@ bool Demo::start() {
         return false;
     }
 
-    bottomBar = std::make_unique<Texture>(SceneTimeline::bottomBarPicture);
-    topBar = std::make_unique<Texture>(SceneTimeline::topBarPicture);
-    timeline = std::make_unique<SceneTimeline>();
+    bottomBar = std::make_unique<Texture>(SceneTimeline::bottomBarPicture, preload.get());
+    topBar = std::make_unique<Texture>(SceneTimeline::topBarPicture, preload.get());
+    timeline = std::make_unique<SceneTimeline>(preload.get());
     passes = std::make_unique<Passes>(*window, *timeline, spectrum, *topBar, *bottomBar);
     passes->glCheck = glCheck.get();
     if (glCheck)
         lookAtBoth(*glCheck, *window, "loading");
     if (from > 0)
-        passes->seekTo(from, Music::spectrumAt); // part of the loading
+        passes->seekTo(from, SpectrumAt(*music)); // part of the loading
     timer = std::make_unique<Timer>(counter);
     if (stats)
         stats->setLoadingSeconds(timer->startTime - musicStarted);
@@ -148,12 +149,12 @@ bool Demo::start() {
     preload.reset();
 
     if (capture) {
-        exitCode = recorder->run(*passes, window->layout().frameWidth, window->layout().frameHeight,
-                                 counter, stats.get(), startedAt);
+        exitCode = recorder->run(*passes, *music, window->layout().frameWidth,
+                                 window->layout().frameHeight, counter, stats.get(), startedAt);
         return false;
     }
-    controls = std::make_unique<LiveControls>(*passes, *timer, options.loop);
-    live = std::make_unique<LiveRun>(*window, *passes, *controls, stats.get(), startedAt);
+    controls = std::make_unique<LiveControls>(*passes, *timer, *music, options.loop);
+    live = std::make_unique<LiveRun>(*window, *passes, *controls, *music, stats.get(), startedAt);
     return true;
 }
 
@@ -173,7 +174,7 @@ int Demo::finish() {
 }
 
 bool Demo::renderCaptureFrame(long frame, int fps) {
-    return passes && passes->replayTo(frame, FixedRate{fps}, Music::spectrumAt);
+    return passes && passes->replayTo(frame, FixedRate{fps}, SpectrumAt(*music));
 }
 
 int runDemo(platform::Display& display, platform::Counter& counter, const Options& options,

@@ -20,6 +20,7 @@ class GLWindow;
 class ImagePreload;
 class LiveControls;
 class LiveRun;
+class Music;
 class Passes;
 struct SceneTimeline;
 class Texture;
@@ -67,7 +68,8 @@ class Demo {
     std::unique_ptr<GLWindow> window;
     std::unique_ptr<GLCheck> glCheck;
     std::unique_ptr<FrameStats> stats;
-    float spectrum[512] = {}; // silence until the first fetch writes it
+    std::unique_ptr<Music> music; // plays on the capture's device, so made after it
+    float spectrum[512] = {};     // silence until the first fetch writes it
     std::unique_ptr<Texture> bottomBar;
     std::unique_ptr<Texture> topBar;
     std::unique_ptr<SceneTimeline> timeline;

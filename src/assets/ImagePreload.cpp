@@ -4,32 +4,18 @@
 
 #include <utility>
 
-namespace {
-
-// Only ever read and written on the thread that builds and destroys preloads.
-ImagePreload* active = nullptr;
-
-} // namespace
-
-ImagePreload* activeImagePreload() {
-    return active;
-}
-
-ImagePreload::ImagePreload(const char* const* paths, std::size_t count)
-    : gamma(viewingGamma()), outer(active) {
+ImagePreload::ImagePreload(const char* const* paths, std::size_t count) : gamma(viewingGamma()) {
     entries.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         entries[i].path = paths[i];
         entries[i].png = Texture::usesPngLoader(paths[i]);
     }
-    active = this;
     if (count > 0)
         worker = std::make_unique<platform::Worker>(static_cast<platform::Job&>(*this));
 }
 
 ImagePreload::~ImagePreload() {
     worker.reset();
-    active = outer;
 }
 
 bool ImagePreload::step() {

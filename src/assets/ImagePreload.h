@@ -15,10 +15,9 @@
 // caller then loads the file itself exactly as it would with no preload, so
 // a failure shows what it always shows, at the moment it always does.
 //
-// While a preload exists it is the one Texture asks first (activeImagePreload).
-// Build it, take from it and destroy it on one thread; one at a time. Its
-// destruction stops the worker after the file it is on and frees every
-// picture not taken.
+// Its owner hands it to whoever builds Textures, which ask it first.
+// Build it, take from it and destroy it on one thread. Its destruction stops the worker after the
+// file it is on and frees every picture not taken.
 #pragma once
 
 #include "assets/JpegLoader.h"
@@ -70,10 +69,6 @@ class ImagePreload : private platform::Job {
     std::vector<Entry> entries;
     double gamma;
     std::size_t next = 0; // the entry the next step decodes
-    ImagePreload* outer;
     // Last: stopped first, before the entries its steps write go.
     std::unique_ptr<platform::Worker> worker;
 };
-
-// The preload that exists now, or null.
-ImagePreload* activeImagePreload();

@@ -8,8 +8,8 @@
 
 #include <cstring>
 
-Texture::Texture(const char* path) {
-    load(path);
+Texture::Texture(const char* path, ImagePreload* preload) {
+    load(path, preload);
 }
 
 // The texture name stays in the GL: the contexts keep it until they end.
@@ -56,18 +56,17 @@ bool Texture::usesPngLoader(const char* path) {
     return dot && equalsIgnoringCase(dot + 1, "png");
 }
 
-void Texture::load(const char* path) {
+void Texture::load(const char* path, ImagePreload* preload) {
     textureId = 0;
     width = 0;
     height = 0;
     if (usesPngLoader(path))
-        loadPng(path);
+        loadPng(path, preload);
     else
-        loadJpegFile(path);
+        loadJpegFile(path, preload);
 }
 
-void Texture::loadPng(const char* path) {
-    ImagePreload* preload = activeImagePreload();
+void Texture::loadPng(const char* path, ImagePreload* preload) {
     PngImage image;
     if (preload && preload->takePng(path, image)) {
         textureId = uploadPngTexture(image);
@@ -81,8 +80,7 @@ void Texture::loadPng(const char* path) {
     height = info.height;
 }
 
-void Texture::loadJpegFile(const char* path) {
-    ImagePreload* preload = activeImagePreload();
+void Texture::loadJpegFile(const char* path, ImagePreload* preload) {
     std::unique_ptr<JpegImage> image = preload ? preload->takeJpeg(path) : nullptr;
     if (!image)
         image = loadJpeg(path);

@@ -7,16 +7,21 @@
 // which bind treats as "no texture"; a JPEG failure has already shown
 // "Unable to load JPG File!", a PNG failure shows nothing.
 //
-// A picture the active ImagePreload has decoded is taken from it and only
-// uploaded; anything else is read from the file here.
+// A picture the given ImagePreload has decoded is taken from it and only
+// uploaded; anything else (or everything, with no preload) is read from the
+// file here.
 //
 // Building needs a current GL context and leaves the new texture bound.
 // The GL texture is never deleted: it lives as long as the context.
 #pragma once
 
+class ImagePreload;
+
 class Texture {
   public:
-    explicit Texture(const char* path);
+    // preload, when given, is asked first for the decoded picture; it need
+    // not outlive the constructor.
+    explicit Texture(const char* path, ImagePreload* preload = nullptr);
     // No picture: name 0 and size 0, for a caller that makes the GL texture
     // itself and sets textureId.
     Texture() = default;
@@ -43,7 +48,7 @@ class Texture {
     int height = 0;
 
   private:
-    void load(const char* path);
-    void loadPng(const char* path);
-    void loadJpegFile(const char* path);
+    void load(const char* path, ImagePreload* preload);
+    void loadPng(const char* path, ImagePreload* preload);
+    void loadJpegFile(const char* path, ImagePreload* preload);
 };

@@ -18,11 +18,6 @@
 #include <memory>
 #include <utility>
 
-namespace Music {
-
-platform::WindowHandle owner = nullptr;
-std::uint32_t stream = 0;
-
 namespace {
 
 constexpr char caption[] = "BASS";
@@ -43,19 +38,10 @@ constexpr std::size_t reserveLimit = 600 * SoundStream::sampleRate;
 // Nobody waiting for it is kept waiting: it does not rest then.
 constexpr int restAfterStepMs = 2;
 
-platform::AudioDevice* chosenDevice = nullptr; // null: the platform's own
-platform::AudioDevice* device = nullptr;       // the one the last init opened or tried
-bool deviceOpen = false;
-bool muted = false;
-std::uint32_t lastHandle = 0;
-SoundStream sound;
-SpectrumAnalyser analyser;
-
 // Decodes up to frameCount more frames into the track; false at the end of
 // the audio (or an error that ended it), with the track finished. Memory run
 // out ends the track there: it plays what it holds.
-bool decodeStep(Mp3Decoder& decoder, std::size_t frameCount) {
-    DecodedTrack& track = sound.track();
+bool decodeStep(Mp3Decoder& decoder, DecodedTrack& track, std::size_t frameCount) {
     std::int16_t* room = track.room(frameCount);
     const std::size_t got = room ? decoder.read(room, frameCount) : 0;
     track.commit(got);
@@ -68,73 +54,73 @@ bool decodeStep(Mp3Decoder& decoder, std::size_t frameCount) {
 // The rest of the open track, a step at a time, on the platform's worker.
 class DecodeJob : public platform::Job {
   public:
-    explicit DecodeJob(Mp3Decoder& from) : decoder(from) {}
-    bool step() override { return decodeStep(decoder, stepFrames); }
+    DecodeJob(Mp3Decoder& from, DecodedTrack& into) : decoder(from), track(into) {}
+    bool step() override { return decodeStep(decoder, track, stepFrames); }
 
   private:
     Mp3Decoder& decoder;
+    DecodedTrack& track;
 };
 
-// The decoder of the open track, once its first seconds are decoded. The
-// worker goes first, before the decoder it steps: at exit too, since the
-// program never resets the module.
-struct Decoding {
-    std::unique_ptr<Mp3Decoder> decoder;
-    std::unique_ptr<DecodeJob> job;
-    std::unique_ptr<platform::Worker> worker;
-};
-Decoding decoding;
+} // namespace
 
-platform::AudioDevice& nextDevice() {
-    return chosenDevice ? *chosenDevice : platform::defaultAudioDevice();
+Music::Music(platform::AudioDevice* chosenDevice, bool mute)
+    : device(chosenDevice ? *chosenDevice : platform::defaultAudioDevice()), muted(mute),
+      sound(std::make_unique<SoundStream>()), analyser(std::make_unique<SpectrumAnalyser>()) {}
+
+Music::~Music() {
+    stopDecoding();
+    stopPlayback();
+    if (deviceOpen)
+        device.close();
 }
 
 // The clock that playback runs by; the device's even when it did not open.
-std::int64_t now() {
-    return device ? device->nowNanoseconds() : nextDevice().nowNanoseconds();
+std::int64_t Music::now() {
+    return device.nowNanoseconds();
 }
 
-void showBox(const char* text) {
-    platform::showMessageBox(owner, text, caption, platform::MessageIcon::None);
+void Music::showBox(const char* text) {
+    platform::showMessageBox(boxOwner, text, caption, platform::MessageIcon::None);
 }
 
-void stopPlayback() {
+void Music::stopPlayback() {
     if (deviceOpen)
-        device->stop();
-    sound.stop();
+        device.stop();
+    sound->stop();
 }
 
-bool startPlayback() {
-    if (stream == 0)
+bool Music::startPlayback() {
+    if (streamHandle == 0)
         return false;
     stopPlayback();
     if (!deviceOpen) {
         // No output: play silently so that the spectrum still follows the music.
-        sound.playOnClock(now());
+        sound->playOnClock(now());
         return true;
     }
-    sound.playOnDevice(device->latencyFrames());
-    if (device->start())
+    sound->playOnDevice(device.latencyFrames());
+    if (device.start())
         return true;
     stopPlayback();
     return false;
 }
 
 // Waits until the track holds frame (or has ended); at once when it does.
-void waitForFrame(std::uint64_t frame) {
+void Music::waitForFrame(std::uint64_t frame) {
     if (!decoding.worker)
         return;
-    const DecodedTrack& track = sound.track();
+    const DecodedTrack& track = sound->track();
     decoding.worker->waitUntil([&] { return track.finished() || track.available() > frame; });
 }
 
-void waitForWholeTrack() {
+void Music::waitForWholeTrack() {
     if (decoding.worker)
         decoding.worker->finish();
 }
 
 // Stops the decoder, if one runs, after the step it is on.
-void stopDecoding() {
+void Music::stopDecoding() {
     decoding.worker.reset();
     decoding.job.reset();
     decoding.decoder.reset();
@@ -142,134 +128,124 @@ void stopDecoding() {
 
 // The first seconds here, so that playback can start at once; the rest on
 // the worker. False, with nothing decoded, when the file gives no audio.
-bool startDecoding(const char* path) {
+bool Music::startDecoding(const char* path) {
     auto decoder = std::make_unique<Mp3Decoder>(path);
     if (!decoder->ok())
         return false;
-    sound.track().reserve(std::min(decoder->expectedFrames(), reserveLimit));
+    DecodedTrack& track = sound->track();
+    track.reserve(std::min(decoder->expectedFrames(), reserveLimit));
     bool more = true;
     for (std::size_t done = 0; more && done < leadFrames; done += stepFrames)
-        more = decodeStep(*decoder, stepFrames);
-    if (sound.track().available() == 0)
+        more = decodeStep(*decoder, track, stepFrames);
+    if (track.available() == 0)
         return false;
     if (!more)
         return true;
     decoding.decoder = std::move(decoder);
-    decoding.job = std::make_unique<DecodeJob>(*decoding.decoder);
+    decoding.job = std::make_unique<DecodeJob>(*decoding.decoder, track);
     // At the program's own priority: it must keep ahead of the sound played.
     decoding.worker = std::make_unique<platform::Worker>(
         *decoding.job, platform::WorkerPriority::Normal, restAfterStepMs);
     return true;
 }
 
-std::uint32_t analyseAt(std::int64_t frame, float* buffer) {
+std::uint32_t Music::analyseAt(std::int64_t frame, float* buffer) {
     // Count first, then the frames it counts (see DecodedTrack).
-    const std::size_t count = sound.frameCount();
-    const std::int16_t* frames = sound.frames();
+    const std::size_t count = sound->frameCount();
+    const std::int16_t* frames = sound->frames();
     // One window past the end everything is silence; stop counting there.
     const auto silent = static_cast<std::int64_t>(count) + SpectrumAnalyser::fftSize;
-    analyser.analyse(frames, count, std::min(frame, silent), buffer);
+    analyser->analyse(frames, count, std::min(frame, silent), buffer);
     return spectrumBytes;
 }
 
-} // namespace
-
-void init(platform::WindowHandle window) {
-    owner = window;
+void Music::init(platform::WindowHandle window) {
+    boxOwner = window;
     if (deviceOpen) {
         stopPlayback();
-        device->close();
+        device.close();
     }
-    device = &nextDevice();
-    deviceOpen = !muted && device->open(sound);
+    deviceOpen = !muted && device.open(*sound);
     if (!deviceOpen && !muted)
         showBox("BASS error");
 }
 
-void setMuted(bool mute) {
-    muted = mute;
-}
-
-void openStream(const char* path) {
+void Music::openStream(const char* path) {
     stopPlayback();
     stopDecoding();
-    sound.unload();
+    sound->unload();
     if (!startDecoding(path)) {
         stopDecoding();
-        sound.unload();
-        stream = 0;
+        sound->unload();
+        streamHandle = 0;
         showBox("BASS error, file not found?");
         return;
     }
     if (++lastHandle == 0) // 0 means "no stream"
         ++lastHandle;
-    stream = lastHandle;
+    streamHandle = lastHandle;
 }
 
-void playFrom(double seconds) {
+void Music::playFrom(double seconds) {
     const std::uint64_t frame = bytePosition(seconds) / bytesPerFrame;
-    if (stream != 0)
+    if (streamHandle != 0)
         waitForFrame(frame + leadFrames);
     // The position is set before the device starts: a device may pull its
     // first buffer at once, and that buffer must already start at seconds.
-    sound.seek(static_cast<std::int64_t>(frame), now());
+    sound->seek(static_cast<std::int64_t>(frame), now());
     if (!startPlayback())
         showBox("BASS error, can not play stream?");
 }
 
-void start(platform::WindowHandle window, const char* path, double seconds) {
+void Music::start(platform::WindowHandle window, const char* path, double seconds) {
     init(window);
     openStream(path);
     playFrom(seconds);
 }
 
-void seek(double seconds) {
-    if (stream == 0 || !sound.playing())
+void Music::seek(double seconds) {
+    if (streamHandle == 0 || !sound->playing())
         return;
     const std::uint64_t frame = bytePosition(seconds) / bytesPerFrame;
     waitForFrame(frame + leadFrames);
-    sound.seek(static_cast<std::int64_t>(frame), now());
+    sound->seek(static_cast<std::int64_t>(frame), now());
 }
 
-void pause() {
-    sound.pause(now());
+void Music::pause() {
+    sound->pause(now());
 }
 
-void resume() {
-    sound.resume(now());
+void Music::resume() {
+    sound->resume(now());
 }
 
-bool paused() {
-    return sound.paused();
+bool Music::paused() const {
+    return sound->paused();
 }
-
-namespace {
 
 // A device that went away while playing: close it and play on silently, so
 // that the spectrum follows the music as it would with no device at all.
-void carryOnWithoutLostDevice() {
-    if (!deviceOpen || !device->lost())
+void Music::carryOnWithoutLostDevice() {
+    if (!deviceOpen || !device.lost())
         return;
-    device->stop();
-    sound.continueOnClock();
-    device->close();
+    device.stop();
+    sound->continueOnClock();
+    device.close();
     deviceOpen = false;
 }
 
-} // namespace
-
-std::uint32_t fetchSpectrum(float* buffer) {
+std::uint32_t Music::fetchSpectrum(float* buffer) {
     carryOnWithoutLostDevice();
-    if (stream == 0)
+    if (streamHandle == 0)
         return 0;
-    const std::int64_t heard = sound.heardFrame(now());
+    const std::int64_t heard = sound->heardFrame(now());
     if (heard < 0)
         return 0;
     return analyseAt(heard, buffer);
 }
 
-std::uint32_t spectrumAt(double seconds, float* buffer) {
-    if (stream == 0)
+std::uint32_t Music::spectrumAt(double seconds, float* buffer) {
+    if (streamHandle == 0)
         return 0;
     double frame = std::round(seconds * SoundStream::sampleRate);
     if (std::isnan(frame))
@@ -281,12 +257,12 @@ std::uint32_t spectrumAt(double seconds, float* buffer) {
     return analyseAt(end, buffer);
 }
 
-Pcm pcm() {
+Music::Pcm Music::pcm() {
     waitForWholeTrack();
-    return {sound.frames(), sound.frameCount()};
+    return {sound->frames(), sound->frameCount()};
 }
 
-std::uint64_t bytePosition(double seconds) {
+std::uint64_t Music::bytePosition(double seconds) {
     const double bytes = seconds * bytesPerSecond;
     if (!(bytes > 0)) // negative, zero or NaN
         return 0;
@@ -295,22 +271,3 @@ std::uint64_t bytePosition(double seconds) {
     const auto whole = static_cast<std::uint64_t>(std::min(bytes, limit));
     return whole - whole % bytesPerFrame;
 }
-
-void setAudioDevice(platform::AudioDevice* newDevice) {
-    chosenDevice = newDevice;
-}
-
-void reset() {
-    stopDecoding();
-    stopPlayback();
-    if (deviceOpen)
-        device->close();
-    deviceOpen = false;
-    device = nullptr;
-    sound.unload();
-    stream = 0;
-    owner = nullptr;
-    muted = false;
-}
-
-} // namespace Music

@@ -49,19 +49,17 @@ const char* const logName = "ffmpeg.log";
 constexpr int sampleRate = 44100;
 constexpr int channels = 2;
 
-platform::SilentAudioDevice silentDevice;
-
 std::string inFolder(const CaptureChoices& choices, const char* name) {
     return std::string(choices.folder) + "/" + name;
 }
 
 // The soundtrack from frame range.first / fps to range.end / fps, silence
 // where the track is missing or over.
-bool writeAudio(const CaptureChoices& choices, FrameRange range) {
+bool writeAudio(const CaptureChoices& choices, FrameRange range, Music& music) {
     const auto first = std::llround(static_cast<double>(range.first) * sampleRate / choices.fps);
     const auto end = std::llround(static_cast<double>(range.end) * sampleRate / choices.fps);
     std::vector<std::int16_t> samples(static_cast<std::size_t>(end - first) * channels, 0);
-    Music::Pcm pcm = Music::pcm();
+    const Music::Pcm pcm = music.pcm();
     const auto available = static_cast<long long>(pcm.frameCount);
     for (long long frame = std::max(first, 0LL); frame < std::min(end, available); ++frame)
         for (int c = 0; c < channels; ++c)
@@ -124,9 +122,9 @@ struct Rendered {
 // The passes from frame 0 to the range's end, the range's frames read back
 // and handed to the writer. Stops early on a quit request (Ctrl-C, SIGTERM)
 // or when the writer has failed.
-Rendered renderFrames(Passes& passes, const CaptureChoices& choices, FrameRange range,
-                      FrameWriter& writer, CaptureProgress& progress, platform::Counter& counter,
-                      FrameStats* stats, double startedAt) {
+Rendered renderFrames(Passes& passes, SpectrumAt spectrumAt, const CaptureChoices& choices,
+                      FrameRange range, FrameWriter& writer, CaptureProgress& progress,
+                      platform::Counter& counter, FrameStats* stats, double startedAt) {
     const FixedRate clock{choices.fps};
     Rendered rendered;
     long& frame = rendered.next;
@@ -140,7 +138,7 @@ Rendered renderFrames(Passes& passes, const CaptureChoices& choices, FrameRange 
         }
         // Frame 0 is the first pass, also when it is not written, so every
         // range sees the same passes before its first frame.
-        if (!passes.pass(clock.timeOf(frame), clock.deltaOf(frame), Music::spectrumAt,
+        if (!passes.pass(clock.timeOf(frame), clock.deltaOf(frame), spectrumAt,
                          Passes::Drawing::On))
             break;
         if (written) {
@@ -219,14 +217,13 @@ bool Capture::prepare() {
     }
     std::remove(probe.c_str());
     platform::setMessageBoxSink(&platform::standardErrorMessageBoxes());
-    Music::setAudioDevice(&silentDevice);
     return true;
 }
 
-int Capture::run(Passes& passes, int width, int height, platform::Counter& counter,
+int Capture::run(Passes& passes, Music& music, int width, int height, platform::Counter& counter,
                  FrameStats* stats, double startedAt) {
     const FrameRange range = choices.range;
-    if (!writeAudio(choices, range))
+    if (!writeAudio(choices, range, music))
         return 1;
     Outputs outputs;
     const bool bottomUp = !passes.window.pictureStoredTopDown();
@@ -235,8 +232,8 @@ int Capture::run(Passes& passes, int width, int height, platform::Counter& count
 
     FrameWriter writer(width, height, outputs.sinks(), 3);
     CaptureProgress progress(counter, range.first, range.end, stderr, platform::isTerminal(stderr));
-    const Rendered rendered =
-        renderFrames(passes, choices, range, writer, progress, counter, stats, startedAt);
+    const Rendered rendered = renderFrames(passes, SpectrumAt(music), choices, range, writer,
+                                           progress, counter, stats, startedAt);
     progress.finish(rendered.next);
     // Everything rendered reaches its files, and ffmpeg ends its file
     // properly, also after an interruption: what was made stays playable.

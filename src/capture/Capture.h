@@ -6,9 +6,11 @@
 #pragma once
 
 #include "platform/Counter.h"
+#include "platform/SilentAudioDevice.h"
 #include "run/Options.h"
 
 class FrameStats;
+class Music;
 class Passes;
 
 // What a capture makes.
@@ -27,12 +29,17 @@ class Capture {
     explicit Capture(const CaptureChoices& choices);
 
     // Before the window is made: creates the folder (with its parents),
-    // checks that files can be written in it, sends message boxes to
-    // standard error and takes the sound device away. False, with the
-    // reason on standard error, when the folder is unusable.
+    // checks that files can be written in it and sends message boxes to
+    // standard error. False, with the reason on standard error, when the
+    // folder is unusable.
     bool prepare();
 
-    // Runs the passes from time 0 and writes the frames of the range.
+    // The device the soundtrack's Music is to play on: a silent one that
+    // only keeps time, since a capture writes the sound to a file.
+    platform::AudioDevice& soundDevice() { return silentDevice; }
+
+    // Runs the passes from time 0, hearing music, and writes the frames of
+    // the range.
     // With ffmpeg on the PATH they stream into a video with the sound of
     // the same range, named demo.mp4 once complete, and the folder ends with
     // demo.mp4 alone (plus the PNG frames and audio.wav with keepFrames;
@@ -45,9 +52,10 @@ class Capture {
     // frame's rendering time, and the time from startedAt (counter seconds)
     // to the first frame read back. Returns the exit code: 0 when everything
     // was written, 1 when something failed or the capture was interrupted.
-    int run(Passes& passes, int width, int height, platform::Counter& counter, FrameStats* stats,
-            double startedAt);
+    int run(Passes& passes, Music& music, int width, int height, platform::Counter& counter,
+            FrameStats* stats, double startedAt);
 
   private:
     CaptureChoices choices;
+    platform::SilentAudioDevice silentDevice;
 };

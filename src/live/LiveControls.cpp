@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-LiveControls::LiveControls(Passes& demoPasses, Timer& frameTimer, bool loop)
-    : passes(demoPasses), timer(frameTimer), loopAtEnd(loop) {}
+LiveControls::LiveControls(Passes& demoPasses, Timer& frameTimer, Music& soundtrack, bool loop)
+    : passes(demoPasses), timer(frameTimer), music(soundtrack), loopAtEnd(loop) {}
 
 void LiveControls::onKey(platform::Key key, bool repeated) {
     switch (key) {
@@ -54,9 +54,9 @@ bool LiveControls::startAgainAtEnd() {
 void LiveControls::seek(float time) {
     const float end = SceneTimeline::endTime;
     time = time >= 0.0f ? std::min(time, end) : 0.0f; // NaN: the start
-    passes.seekTo(time, Music::spectrumAt);
+    passes.seekTo(time, SpectrumAt(music));
     // Music and time last and together, so that they leave in step.
-    Music::seek(time);
+    music.seek(time);
     timer.setElapsed(time);
     pausedAt = time;
     lastTime = time;
@@ -65,9 +65,9 @@ void LiveControls::seek(float time) {
 void LiveControls::togglePause() {
     if (!paused) {
         pausedAt = timer.elapsed();
-        Music::pause();
+        music.pause();
     } else {
-        Music::resume();
+        music.resume();
         timer.setElapsed(pausedAt);
     }
     paused = !paused;

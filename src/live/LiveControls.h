@@ -10,6 +10,7 @@
 
 #include "platform/Display.h"
 
+class Music;
 class Passes;
 class Timer;
 
@@ -17,7 +18,8 @@ class LiveControls {
   public:
     static constexpr float jumpSeconds = 5.0f;
 
-    LiveControls(Passes& passes, Timer& timer, bool loopAtEnd);
+    // music: the soundtrack the keys pause and move.
+    LiveControls(Passes& passes, Timer& timer, Music& music, bool loopAtEnd);
 
     // Acts on a key the window took (Key::None: none).
     // Held keys repeat the jumps; pause and Home act on the first press only.
@@ -35,6 +37,7 @@ class LiveControls {
 
     Passes& passes;
     Timer& timer;
+    Music& music;
     bool loopAtEnd;
     bool paused = false;
     double pausedAt = 0; // the moment held while paused

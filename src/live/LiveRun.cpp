@@ -12,16 +12,16 @@
 namespace {
 
 // A live pass hears the soundtrack as it plays, whatever the moment.
-std::uint32_t soundHeardNow(double, float* spectrum) {
-    return Music::fetchSpectrum(spectrum);
+std::uint32_t soundHeardNow(void* music, double, float* spectrum) {
+    return static_cast<Music*>(music)->fetchSpectrum(spectrum);
 }
 
 } // namespace
 
 LiveRun::LiveRun(GLWindow& demoWindow, Passes& demoPasses, LiveControls& viewerControls,
-                 FrameStats* frameStats, double programStart)
-    : window(demoWindow), passes(demoPasses), controls(viewerControls), stats(frameStats),
-      startedAt(programStart), passStart(viewerControls.timer.now()) {}
+                 Music& soundtrack, FrameStats* frameStats, double programStart)
+    : window(demoWindow), passes(demoPasses), controls(viewerControls), music(soundtrack),
+      stats(frameStats), startedAt(programStart), passStart(viewerControls.timer.now()) {}
 
 bool LiveRun::step() {
     if (ended || !window.pumpAndSwap()) {
@@ -35,7 +35,7 @@ bool LiveRun::step() {
     float delta = 0;
     controls.read(time, delta);
     recordPass();
-    if (!passes.pass(time, delta, soundHeardNow, Passes::Drawing::On)) {
+    if (!passes.pass(time, delta, SpectrumAt(soundHeardNow, &music), Passes::Drawing::On)) {
         ended = !controls.startAgainAtEnd();
         return !ended;
     }

@@ -9,14 +9,16 @@
 class FrameStats;
 class GLWindow;
 class LiveControls;
+class Music;
 class Passes;
 
 class LiveRun {
   public:
-    // stats may be null; startedAt: the counter's seconds when the program
-    // started, where the first picture is timed from.
-    LiveRun(GLWindow& window, Passes& passes, LiveControls& controls, FrameStats* stats,
-            double startedAt);
+    // music: what the passes hear; stats may be null; startedAt: the
+    // counter's seconds when the program started, where the first picture is
+    // timed from.
+    LiveRun(GLWindow& window, Passes& passes, LiveControls& controls, Music& music,
+            FrameStats* stats, double startedAt);
 
     // One pass: presents and takes one event, acts on the viewer's key, and
     // draws this moment's picture. False once the run has ended (the window
@@ -30,6 +32,7 @@ class LiveRun {
     GLWindow& window;
     Passes& passes;
     LiveControls& controls;
+    Music& music;
     FrameStats* stats;
     double startedAt;
     double passStart;

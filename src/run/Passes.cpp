@@ -1,5 +1,6 @@
 #include "run/Passes.h"
 
+#include "audio/Music.h"
 #include "gl/GL.h"
 #include "gl/GLCheck.h"
 #include "gl/GLWindow.h"
@@ -10,6 +11,13 @@ namespace {
 constexpr GLbitfield clearBits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
 
 } // namespace
+
+SpectrumAt::SpectrumAt(Music& music)
+    : SpectrumAt(
+          [](void* object, double seconds, float* spectrum) {
+              return static_cast<Music*>(object)->spectrumAt(seconds, spectrum);
+          },
+          &music) {}
 
 Passes::Passes(GLWindow& demoWindow, SceneTimeline& demoTimeline, float* spectrumBuffer,
                Texture& top, Texture& bottom)

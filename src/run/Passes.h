@@ -13,14 +13,36 @@
 
 class GLCheck;
 class GLWindow;
+class Music;
 class Texture;
+
+// Fills the 512-float spectrum buffer with the soundtrack's spectrum at a
+// moment, as Music::spectrumAt does (a live run's ignores the moment and
+// gives the sound being heard). A function, or one bound to its object;
+// copied freely, it allocates nothing.
+class SpectrumAt {
+  public:
+    using Function = std::uint32_t (*)(double seconds, float* spectrum);
+    using Bound = std::uint32_t (*)(void* object, double seconds, float* spectrum);
+
+    SpectrumAt(Function plain) : function(plain) {}
+    SpectrumAt(Bound call, void* on) : bound(call), object(on) {}
+    // music's spectrumAt; music must outlive the passes given it.
+    explicit SpectrumAt(Music& music);
+
+    std::uint32_t operator()(double seconds, float* spectrum) const {
+        return bound ? bound(object, seconds, spectrum) : function(seconds, spectrum);
+    }
+
+  private:
+    Function function = nullptr;
+    Bound bound = nullptr;
+    void* object = nullptr;
+};
 
 class Passes {
   public:
-    // Fills the 512-float spectrum buffer with the soundtrack's spectrum at a
-    // moment, as Music::spectrumAt does (a live run's ignores the moment and
-    // gives the sound being heard).
-    using SpectrumAt = std::uint32_t (*)(double seconds, float* spectrum);
+    using SpectrumAt = ::SpectrumAt;
     // Passes a second with which a seek replays the timeline.
     static constexpr int seekRate = 60;
 

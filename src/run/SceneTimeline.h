@@ -11,6 +11,8 @@
 
 #include "scenes/Scene.h"
 
+class ImagePreload;
+
 enum class SceneKind { Logo, SyncLog, Flash, Wave, Twirl, Card };
 
 struct TimelineSlot {
@@ -37,8 +39,9 @@ struct SceneTimeline {
     Scene** scenes = nullptr; // slotCount entries
 
     // Builds every scene in slot order as the table says, loading its
-    // content, with the window's context current.
-    SceneTimeline();
+    // content, with the window's context current; the pictures preload
+    // holds are taken from it, the rest read from their files.
+    explicit SceneTimeline(ImagePreload* preload = nullptr);
     // The same schedule over the given scenes (slotCount of them), which it
     // takes over; for tests.
     explicit SceneTimeline(Scene* const* givenScenes);

@@ -5,7 +5,8 @@
 #include "scenes/Overlays.h"
 #include "scenes/StandIns.h"
 
-CardScene::CardScene(const char* path) : picture(std::make_unique<Texture>(path)) {}
+CardScene::CardScene(const char* path, ImagePreload* preload)
+    : picture(std::make_unique<Texture>(path, preload)) {}
 
 CardScene::CardScene(std::unique_ptr<Texture> givenPicture) : picture(std::move(givenPicture)) {}
 

@@ -9,8 +9,9 @@
 
 class CardScene : public Scene {
   public:
-    // Loads the picture from path ("Data\x" form).
-    explicit CardScene(const char* path);
+    // Loads the picture from path ("Data\x" form), taken from preload when
+    // it holds it.
+    explicit CardScene(const char* path, ImagePreload* preload = nullptr);
     // The same over a given picture.
     explicit CardScene(std::unique_ptr<Texture> givenPicture);
     static void warmUp();

@@ -16,10 +16,10 @@ constexpr float holdSeconds = 0.1f;
 
 // The normal logo loads first: a constructor's arguments have no order of
 // their own, so the two are made one statement after the other.
-LogoScene::LogoScene(const char* normalPath, const char* beatPath)
+LogoScene::LogoScene(const char* normalPath, const char* beatPath, ImagePreload* preload)
     : beatTime(-std::numeric_limits<float>::infinity()) {
-    normalLogo = std::make_unique<Texture>(normalPath);
-    beatLogo = std::make_unique<Texture>(beatPath);
+    normalLogo = std::make_unique<Texture>(normalPath, preload);
+    beatLogo = std::make_unique<Texture>(beatPath, preload);
     currentLogo = normalLogo.get();
 }
 

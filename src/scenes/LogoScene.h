@@ -10,9 +10,9 @@
 
 class LogoScene : public Scene {
   public:
-    // Loads the normal picture, then the beat's ("Data\x" paths); the normal
-    // logo shows.
-    LogoScene(const char* normalPath, const char* beatPath);
+    // Loads the normal picture, then the beat's ("Data\x" paths), each taken
+    // from preload when it holds it; the normal logo shows.
+    LogoScene(const char* normalPath, const char* beatPath, ImagePreload* preload = nullptr);
     // The same over given pictures; for tests.
     LogoScene(std::unique_ptr<Texture> normal, std::unique_ptr<Texture> beat);
 

@@ -26,8 +26,8 @@ float twirlGrey(float time, const float* spectrum) {
     return 1.0f;
 }
 
-TwirlScene::TwirlScene(const char* picture)
-    : texture(new Texture(picture)), torus(new Model("Data\\torus2.ebr")),
+TwirlScene::TwirlScene(const char* picture, ImagePreload* preload)
+    : texture(new Texture(picture, preload)), torus(new Model("Data\\torus2.ebr")),
       restTorus(new Model("Data\\torus2.ebr")) {
     if (restTorus->meshCount > 0)
         morph.reset(new TwistMorph(restTorus->meshes[0]->positions,

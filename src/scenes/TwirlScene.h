@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class ImagePreload;
 class Model;
 class Texture;
 class TwistMorph;
@@ -31,10 +32,10 @@ float twirlGrey(float time, const float* spectrum);
 
 class TwirlScene : public Scene {
   public:
-    // Loads the picture ("Data\x" path) and Data\torus2.ebr twice, in that
-    // order, with a GL context current; the morph's rest shape is the second
-    // torus.
-    explicit TwirlScene(const char* picture);
+    // Loads the picture ("Data\x" path, taken from preload when it holds
+    // it) and Data\torus2.ebr twice, in that order, with a GL context
+    // current; the morph's rest shape is the second torus.
+    explicit TwirlScene(const char* picture, ImagePreload* preload = nullptr);
     ~TwirlScene() override;
 
     // delta is the morph's rate. Sets its own

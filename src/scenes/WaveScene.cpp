@@ -8,11 +8,11 @@
 #include "scenes/StandIns.h"
 #include "scenes/WaveRipple.h"
 
-WaveScene::WaveScene(const char* spherePicture, const char* discPicture)
+WaveScene::WaveScene(const char* spherePicture, const char* discPicture, ImagePreload* preload)
     : circle(new Model("Data\\circle.ebr")), sphere(new Model("Data\\hisphere2.ebr")),
       restSphere(new Model("Data\\hisphere2.ebr")) {
-    sphereTexture.reset(new Texture(spherePicture));
-    circleTexture.reset(new Texture(discPicture));
+    sphereTexture.reset(new Texture(spherePicture, preload));
+    circleTexture.reset(new Texture(discPicture, preload));
 }
 
 WaveScene::~WaveScene() = default;

@@ -11,15 +11,16 @@
 
 #include <memory>
 
+class ImagePreload;
 class Model;
 class Texture;
 
 class WaveScene : public Scene {
   public:
     // Loads Data\circle.ebr, Data\hisphere2.ebr twice, the sphere's picture
-    // and the disc's ("Data\x" paths), in that order, with a GL context
-    // current.
-    WaveScene(const char* spherePicture, const char* discPicture);
+    // and the disc's ("Data\x" paths, taken from preload when it holds
+    // them), in that order, with a GL context current.
+    WaveScene(const char* spherePicture, const char* discPicture, ImagePreload* preload = nullptr);
     ~WaveScene() override;
 
     // Only time and spectrum elements 0 to 2 are used. Sets its own

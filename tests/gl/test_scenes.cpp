@@ -1,3 +1,5 @@
+#include "assets/ImagePreload.h"
+#include "assets/Texture.h"
 #include "run/SceneTimeline.h"
 #include "scenes/SyncLogScene.h"
 #include "scenes/TwirlScene.h"
@@ -195,6 +197,25 @@ TEST_F(ShippedTimeline, EachSceneDrawsTheSamePictureWhateverStateItFollows) {
         keep(other, std::string("contract-") + SceneTimeline::slotName(c.slot) + "-after-other");
     }
     glDeleteTextures(1, &stranger);
+}
+
+// Every scene that loads a picture takes it from the preload it is given;
+// the bars, which no scene loads, are left in it.
+TEST_F(ShippedTimeline, EveryScenePictureComesFromTheGivenPreload) {
+    const char* pictures[SceneTimeline::maxPictures];
+    const unsigned count = SceneTimeline::pictures(pictures);
+    ImagePreload preload(pictures, count);
+    SceneTimeline preloaded(&preload);
+    EXPECT_TRUE(boxes.boxes.empty());
+    for (unsigned i = 0; i < count; ++i) {
+        const bool bar = std::string(pictures[i]) == SceneTimeline::bottomBarPicture ||
+                         std::string(pictures[i]) == SceneTimeline::topBarPicture;
+        PngImage image;
+        const bool left = Texture::usesPngLoader(pictures[i])
+                              ? preload.takePng(pictures[i], image)
+                              : preload.takeJpeg(pictures[i]) != nullptr;
+        EXPECT_EQ(left, bar) << pictures[i];
+    }
 }
 
 TEST_F(ShippedTimeline, HoldsTheLoggerTheWaveAndTheTwirlInTheirSlots) {

@@ -1,4 +1,4 @@
-// Texture with an active ImagePreload: the same GL textures and the same
+// Texture given an ImagePreload: the same GL textures and the same
 // boxes as without one.
 #include "assets/ImagePreload.h"
 #include "assets/Texture.h"
@@ -93,7 +93,7 @@ TEST_F(TexturePreload, MakesTheSameTexturesAndBoxesAsLoadingTheFiles) {
     ImagePreload preload(paths.data(), paths.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         boxes.boxes.clear();
-        Texture texture(files[i].c_str());
+        Texture texture(files[i].c_str(), &preload);
         expectSame(describe(texture), direct[i], files[i]);
         // Each box at the same moment: while its Texture is built.
         EXPECT_EQ(boxes.boxes, directBoxes[i]) << files[i];
@@ -114,15 +114,15 @@ TEST_F(TexturePreload, LoadsTheFileWhenThePictureIsNotThereToTake) {
     ImagePreload preload(paths, 2);
     // Taken once by the first Texture; the second reads the file itself.
     for (int round = 0; round < 2; ++round) {
-        Texture fromLogo(logo.c_str());
+        Texture fromLogo(logo.c_str(), &preload);
         expectSame(describe(fromLogo), wantLogo, logo + " round " + std::to_string(round));
-        Texture fromJpeg(jpeg.c_str());
+        Texture fromJpeg(jpeg.c_str(), &preload);
         expectSame(describe(fromJpeg), wantJpeg, jpeg + " round " + std::to_string(round));
     }
     // Not listed at all.
-    Texture unlisted((sourceDir() + "/Data/top.png").c_str());
+    Texture unlisted((sourceDir() + "/Data/top.png").c_str(), &preload);
     EXPECT_NE(unlisted.textureId, 0u);
-    Texture missing(missingJpeg.c_str());
+    Texture missing(missingJpeg.c_str(), &preload);
     EXPECT_EQ(missing.textureId, 0u);
     EXPECT_EQ(boxes.boxes, jpegBox(missingJpeg));
 }

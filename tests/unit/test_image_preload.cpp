@@ -101,18 +101,23 @@ TEST(ImagePreload, GivesNothingForWhatItCannotHandOver) {
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
-TEST(ImagePreload, IsTheActiveOneForItsLife) {
-    EXPECT_EQ(activeImagePreload(), nullptr);
+TEST(ImagePreload, TwoAtOnceEachHandOverOnlyTheirOwnPictures) {
+    const std::string logo = shipped("Logo.png"), green = shipped("green.jpg");
+    const char* firstPaths[] = {logo.c_str()};
+    const char* secondPaths[] = {green.c_str(), logo.c_str()};
+    ImagePreload first(firstPaths, 1);
+    PngImage image;
     {
-        ImagePreload outer(nullptr, 0);
-        EXPECT_EQ(activeImagePreload(), &outer);
-        {
-            ImagePreload inner(nullptr, 0);
-            EXPECT_EQ(activeImagePreload(), &inner);
-        }
-        EXPECT_EQ(activeImagePreload(), &outer);
+        ImagePreload second(secondPaths, 2);
+        EXPECT_EQ(first.takeJpeg(green.c_str()), nullptr) << "not the first's to give";
+        EXPECT_TRUE(second.takePng(logo.c_str(), image));
+        EXPECT_NE(second.takeJpeg(green.c_str()), nullptr);
     }
-    EXPECT_EQ(activeImagePreload(), nullptr);
+    // The second's takes and its end leave the first's picture in place.
+    image = PngImage{};
+    EXPECT_TRUE(first.takePng(logo.c_str(), image));
+    EXPECT_GT(image.width, 0);
+    EXPECT_FALSE(first.takePng(logo.c_str(), image)) << "handed over once";
 }
 
 TEST(ImagePreload, StopsAndFreesEverythingWhenDestroyedEarly) {
@@ -132,7 +137,6 @@ TEST(ImagePreload, StopsAndFreesEverythingWhenDestroyedEarly) {
             EXPECT_TRUE(preload.takePng(paths[0], image)); // the worker is under way
         }
     }
-    EXPECT_EQ(activeImagePreload(), nullptr);
 }
 
 TEST(ImagePreload, AfterWaitingForAllNoFileIsReadAgain) {

@@ -4,6 +4,7 @@
 // And --fit: the picture's rectangle on any screen, and the window it takes.
 #include "app/Demo.h"
 #include "assets/Texture.h"
+#include "audio/Music.h"
 #include "gl/GLWindow.h"
 #include "gl/ScaledPresenter.h"
 #include "live/LiveControls.h"
@@ -11,6 +12,8 @@
 #include "run/Timer.h"
 #include "scenes/EmptyScene.h"
 
+#include "AudioFixtures.h"
+#include "FakeAudioDevice.h"
 #include "FakeCounter.h"
 #include "RecordingMessageBoxes.h"
 #include "platform/null/NullDisplay.h"
@@ -41,7 +44,9 @@ struct Controls {
     Passes loop{window, timeline, spectrum, topBar, bottomBar};
     FakeCounter counter; // microseconds
     Timer timer{counter};
-    LiveControls controls{loop, timer, false};
+    FakeAudioDevice device;
+    Music music{&device};
+    LiveControls controls{loop, timer, music, false};
 
     static std::vector<Scene*> emptyScenes() {
         std::vector<Scene*> scenes;
@@ -92,6 +97,30 @@ TEST(LiveControls, PauseHoldsTheMomentAndTimeGoesOnFromItAfterwards) {
     c.pass(time, delta);
     EXPECT_NEAR(time, 10.75f, 1e-4); // not 25.75: the pause took no time
     EXPECT_NEAR(delta, 0.5f, 1e-4);
+}
+
+// The music the keys act on is the one they were given: it pauses, plays on
+// and moves with the time.
+TEST(LiveControls, TheKeysPauseAndMoveTheGivenMusic) {
+    Controls c;
+    c.music.start(nullptr, audioFixture("tone_change.mp3").c_str(), 0.0);
+    c.device.pull(1024);
+    c.device.advanceFrames(1024);
+    c.device.pull(1024);
+    c.controls.onKey(KeySpace, false);
+    EXPECT_TRUE(c.music.paused());
+    c.controls.onKey(KeySpace, false);
+    EXPECT_FALSE(c.music.paused());
+
+    const float moments[] = {1.25f, 0.5f};
+    for (float time : moments) {
+        c.controls.seek(time);
+        float heard[512], expected[512];
+        ASSERT_EQ(c.music.fetchSpectrum(heard), 1024u);
+        c.music.spectrumAt(time, expected);
+        EXPECT_TRUE(std::equal(heard, heard + 256, expected)) << time;
+    }
+    EXPECT_TRUE(c.boxes.boxes.empty());
 }
 
 TEST(LiveControls, JumpsMoveTimeAndTimelineTogetherWithinTheTimeline) {

@@ -197,15 +197,14 @@ TEST(MemoryLimits, ATrackThatMemoryCannotHoldEndsWhereItGot) {
         SCOPED_TRACE(c.limit);
         FakeAudioDevice device;
         RecordingMessageBoxes boxes;
-        Music::reset();
-        Music::setAudioDevice(&device);
+        Music music(&device);
         std::size_t frames;
         {
             FailingAllocations failing(c.limit);
-            Music::start(nullptr, audioFixture("tone_change.mp3").c_str(), 0.0);
-            frames = Music::pcm().frameCount;
+            music.start(nullptr, audioFixture("tone_change.mp3").c_str(), 0.0);
+            frames = music.pcm().frameCount;
         }
-        EXPECT_EQ(Music::stream == 0, c.box);
+        EXPECT_EQ(music.stream() == 0, c.box);
         EXPECT_EQ(frames == 0, c.box);
         EXPECT_LT(frames, std::size_t(toneChangeFrames));
         std::vector<std::string> texts;
@@ -217,8 +216,6 @@ TEST(MemoryLimits, ATrackThatMemoryCannotHoldEndsWhereItGot) {
         } else {
             EXPECT_TRUE(texts.empty());
         }
-        Music::reset();
-        Music::setAudioDevice(nullptr);
     }
 
     std::vector<std::int16_t> pcm;

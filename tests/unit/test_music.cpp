@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,15 +35,6 @@ struct Spectrum {
     }
 };
 
-// What the analyser gives for the open track at frame.
-Spectrum expectedAt(std::int64_t frame) {
-    SpectrumAnalyser analyser;
-    Spectrum s;
-    const Music::Pcm pcm = Music::pcm();
-    analyser.analyse(pcm.frames, pcm.frameCount, frame, s.values);
-    return s;
-}
-
 void expectSameSpectrum(const Spectrum& actual, const Spectrum& expected, const char* what) {
     for (int k = 0; k < 512; ++k)
         ASSERT_EQ(actual.values[k], expected.values[k]) << what << ", element " << k;
@@ -50,22 +42,28 @@ void expectSameSpectrum(const Spectrum& actual, const Spectrum& expected, const 
 
 class MusicTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        Music::reset();
-        Music::setAudioDevice(&device);
-    }
-    void TearDown() override {
-        Music::reset();
-        Music::setAudioDevice(nullptr);
-    }
     // The order the program runs them in.
     void startMusic(const std::string& path, double seconds) {
-        Music::start(window, path.c_str(), seconds);
+        music->start(window, path.c_str(), seconds);
     }
-    std::uint32_t fetch(Spectrum& s) { return Music::fetchSpectrum(s.values); }
+    std::uint32_t fetch(Spectrum& s) { return music->fetchSpectrum(s.values); }
+    // What the analyser gives for the open track at frame.
+    Spectrum expectedAt(std::int64_t frame) {
+        SpectrumAnalyser analyser;
+        Spectrum s;
+        const Music::Pcm pcm = music->pcm();
+        analyser.analyse(pcm.frames, pcm.frameCount, frame, s.values);
+        return s;
+    }
+    // A new Music over the device, as at process start.
+    void freshMusic(bool muted = false) {
+        music.reset();
+        music = std::make_unique<Music>(&device, muted);
+    }
 
     RecordingMessageBoxes boxes;
     FakeAudioDevice device;
+    std::unique_ptr<Music> music = std::make_unique<Music>(&device);
     const std::string track = audioFixture("tone_change.mp3");
 };
 
@@ -96,11 +94,12 @@ TEST_F(MusicTest, EveryFailingStepShowsItsBoxAndNoStepIsSkipped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "init fails " << c.initFails << ", file missing "
                                         << c.fileMissing << ", start fails " << c.startFails);
-        Music::reset();
+        music.reset();
         boxes.boxes.clear();
         device = FakeAudioDevice();
         device.failOpen = c.initFails;
         device.failStart = c.startFails;
+        freshMusic();
 
         startMusic(c.fileMissing ? audioFixture("missing.mp3") : track, 0.0);
 
@@ -108,10 +107,10 @@ TEST_F(MusicTest, EveryFailingStepShowsItsBoxAndNoStepIsSkipped) {
         for (const std::string& text : c.texts)
             expected.push_back({window, text, "BASS", platform::MessageIcon::None});
         EXPECT_EQ(boxes.boxes, expected);
-        EXPECT_EQ(Music::owner, window);
+        EXPECT_EQ(music->owner(), window);
         // openStream ran whatever init did, and playFrom whatever came before.
-        EXPECT_EQ(Music::stream != 0, !c.fileMissing);
-        EXPECT_EQ(Music::pcm().frameCount, c.fileMissing ? 0u : std::size_t(toneChangeFrames));
+        EXPECT_EQ(music->stream() != 0, !c.fileMissing);
+        EXPECT_EQ(music->pcm().frameCount, c.fileMissing ? 0u : std::size_t(toneChangeFrames));
         EXPECT_EQ(device.calls.front(), "open");
         const bool startTried = !c.initFails && !c.fileMissing;
         EXPECT_EQ(std::count(device.calls.begin(), device.calls.end(), "start"), startTried);
@@ -159,11 +158,11 @@ TEST_F(MusicTest, PlaybackStartsAtTheRequestedSampleOnTheDevice) {
     // A device that pulls as soon as it starts gets the requested sample too.
     device.pullOnStart = 100;
     for (const Case& c : cases) {
-        Music::reset();
+        freshMusic();
         startMusic(track, c.seconds);
         const std::vector<std::int16_t> out = device.pulledOnStart;
         ASSERT_EQ(out.size(), 200u);
-        const Music::Pcm pcm = Music::pcm();
+        const Music::Pcm pcm = music->pcm();
         for (int i = 0; i < 200; ++i) {
             const std::int16_t expected = c.firstFrame < 0 ? 0 : pcm.frames[2 * c.firstFrame + i];
             ASSERT_EQ(out[i], expected) << c.seconds << " s, sample " << i;
@@ -233,13 +232,13 @@ TEST_F(MusicTest, PastTheEndOfTheTrackTheSpectrumIsSilence) {
 
 TEST_F(MusicTest, WithoutADeviceTheTrackPlaysAgainstTheClock) {
     device.failOpen = true;
-    Music::init(window);
-    Music::openStream(track.c_str());
+    music->init(window);
+    music->openStream(track.c_str());
     Spectrum s;
     EXPECT_EQ(fetch(s), 0u) << "not playing yet";
     EXPECT_TRUE(s.untouched());
 
-    Music::playFrom(0.0);
+    music->playFrom(0.0);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     device.advanceSeconds(0.5);
     fetch(s);
@@ -255,14 +254,14 @@ TEST_F(MusicTest, WithoutADeviceTheTrackPlaysAgainstTheClock) {
     EXPECT_TRUE(ended.silent());
 
     // A start other than 0 counts from there.
-    Music::playFrom(1.5);
+    music->playFrom(1.5);
     Spectrum late;
     fetch(late);
     expectSameSpectrum(late, expectedAt(66150), "from 1.5 s");
 }
 
 TEST_F(MusicTest, MutedTheDeviceIsNeverOpenedNoBoxIsShownAndTheSpectrumFollowsTheClock) {
-    Music::setMuted(true);
+    freshMusic(true);
     startMusic(track, 0.0);
     EXPECT_TRUE(device.calls.empty()) << "first call: " << device.calls.front();
     EXPECT_TRUE(boxes.boxes.empty());
@@ -271,19 +270,18 @@ TEST_F(MusicTest, MutedTheDeviceIsNeverOpenedNoBoxIsShownAndTheSpectrumFollowsTh
     EXPECT_EQ(fetch(s), 1024u);
     expectSameSpectrum(s, expectedAt(55125), "1.25 s");
 
-    // Muting lasts until reset; the next run opens its device again.
-    Music::reset();
-    Music::setAudioDevice(&device);
+    // Muting is the one Music's; the next one made without it opens the device.
+    freshMusic();
     startMusic(track, 0.0);
     EXPECT_TRUE(device.isStarted());
 }
 
 TEST_F(MusicTest, SpectrumAtAnalysesAnyMomentWithoutADevice) {
     Spectrum s;
-    EXPECT_EQ(Music::spectrumAt(0.5, s.values), 0u) << "no track open";
+    EXPECT_EQ(music->spectrumAt(0.5, s.values), 0u) << "no track open";
     EXPECT_TRUE(s.untouched());
 
-    Music::openStream(track.c_str()); // no init: no device at all
+    music->openStream(track.c_str()); // no init: no device at all
     ASSERT_TRUE(boxes.boxes.empty());
     struct Case {
         double seconds;
@@ -293,23 +291,23 @@ TEST_F(MusicTest, SpectrumAtAnalysesAnyMomentWithoutADevice) {
                           {0.7 / 44100, 1}, {-2.0, -88200}, {100.0, 4410000}};
     for (const Case& c : cases) {
         Spectrum at;
-        EXPECT_EQ(Music::spectrumAt(c.seconds, at.values), 1024u);
+        EXPECT_EQ(music->spectrumAt(c.seconds, at.values), 1024u);
         expectSameSpectrum(at, expectedAt(c.frame), "spectrumAt");
         EXPECT_TRUE(at.upperUntouched());
     }
     Spectrum far;
-    Music::spectrumAt(1e300, far.values);
+    music->spectrumAt(1e300, far.values);
     EXPECT_TRUE(far.silent());
-    Music::spectrumAt(std::nan(""), far.values);
+    music->spectrumAt(std::nan(""), far.values);
     EXPECT_TRUE(far.silent());
 }
 
 TEST_F(MusicTest, AFailedOpenForgetsTheEarlierTrack) {
     startMusic(track, 0.0);
-    ASSERT_EQ(Music::pcm().frameCount, std::size_t(toneChangeFrames));
-    Music::openStream(audioFixture("missing.mp3").c_str());
-    EXPECT_EQ(Music::stream, 0u);
-    EXPECT_EQ(Music::pcm().frameCount, 0u);
+    ASSERT_EQ(music->pcm().frameCount, std::size_t(toneChangeFrames));
+    music->openStream(audioFixture("missing.mp3").c_str());
+    EXPECT_EQ(music->stream(), 0u);
+    EXPECT_EQ(music->pcm().frameCount, 0u);
     EXPECT_FALSE(device.isStarted());
     Spectrum s;
     EXPECT_EQ(fetch(s), 0u);
@@ -345,12 +343,12 @@ TEST_F(MusicTest, ALongTrackPlaysWhileItIsDecodedAndEndsUpTheSameAsDecodedWhole)
         expectSameSpectrum(s, wholeSpectrumAt(m.frame), "early");
     }
 
-    const Music::Pcm pcm = Music::pcm(); // waits for the decoder
+    const Music::Pcm pcm = music->pcm(); // waits for the decoder
     ASSERT_EQ(static_cast<std::int64_t>(pcm.frameCount), wholeFrames);
     EXPECT_TRUE(std::equal(whole.begin(), whole.end(), pcm.frames));
     for (double seconds : {12.0, 40.0, 71.9}) {
         Spectrum at;
-        Music::spectrumAt(seconds, at.values);
+        music->spectrumAt(seconds, at.values);
         expectSameSpectrum(at, wholeSpectrumAt(std::llround(seconds * 44100)), "spectrumAt");
     }
 }
@@ -360,7 +358,7 @@ TEST_F(MusicTest, PlaybackFarIntoALongTrackStartsSampleExactOnceDecodedThere) {
     std::vector<std::int16_t> whole;
     ASSERT_TRUE(decodeMp3File(soundtrack.c_str(), whole));
     for (double seconds : {30.0, 70.0}) {
-        Music::reset();
+        freshMusic();
         startMusic(soundtrack, seconds);
         const std::size_t first = static_cast<std::size_t>(seconds * 44100);
         const std::vector<std::int16_t> out = device.pull(4096);
@@ -373,7 +371,7 @@ TEST_F(MusicTest, PlaybackFarIntoALongTrackStartsSampleExactOnceDecodedThere) {
 TEST_F(MusicTest, OpeningAnotherTrackStopsTheDecoderOfTheFirst) {
     startMusic(sourceDir() + "/Data/happyhc.mp3", 0.0);
     startMusic(track, 0.0);
-    const Music::Pcm pcm = Music::pcm();
+    const Music::Pcm pcm = music->pcm();
     ASSERT_EQ(pcm.frameCount, std::size_t(toneChangeFrames));
     std::vector<std::int16_t> whole;
     ASSERT_TRUE(decodeMp3File(track.c_str(), whole));
@@ -401,9 +399,10 @@ TEST_F(MusicTest, WhenTheDeviceGoesAwayTheMusicPlaysOnAgainstTheClock) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Music::reset();
+        music.reset();
         device = FakeAudioDevice();
         device.latency = 1024;
+        freshMusic();
         startMusic(track, c.startSeconds);
         std::int64_t heardBase = static_cast<std::int64_t>(Music::bytePosition(c.startSeconds) / 4);
         std::int64_t since = device.clockNanoseconds;
@@ -436,14 +435,14 @@ TEST_F(MusicTest, ASeekMovesTheSoundAndTheSpectrumToTheNewSample) {
     device.advanceFrames(1024);
     device.pull(1024);
     // At once, before the device takes the move: the spectrum of the new place.
-    Music::seek(1.25);
+    music->seek(1.25);
     Spectrum s;
     fetch(s);
     expectSameSpectrum(s, expectedAt(55125), "right after the seek");
     EXPECT_EQ(s.strongest(), toneChangeNewBin);
     // The next pull plays from that very sample.
     const std::vector<std::int16_t> out = device.pull(64);
-    const Music::Pcm pcm = Music::pcm();
+    const Music::Pcm pcm = music->pcm();
     for (int i = 0; i < 128; ++i)
         ASSERT_EQ(out[i], pcm.frames[2 * 55125 + i]) << "sample " << i;
     EXPECT_TRUE(boxes.boxes.empty()); // a seek reports nothing
@@ -454,8 +453,8 @@ TEST_F(MusicTest, PausedTheDeviceIsSilentAndTheSpectrumHeldThenPlayOnTogether) {
     device.pull(1024);
     device.advanceFrames(1024);
     device.pull(1024); // 22050 + 1024 heard
-    Music::pause();
-    EXPECT_TRUE(Music::paused());
+    music->pause();
+    EXPECT_TRUE(music->paused());
     Spectrum held;
     fetch(held);
     expectSameSpectrum(held, expectedAt(22050 + 1024), "paused");
@@ -466,28 +465,41 @@ TEST_F(MusicTest, PausedTheDeviceIsSilentAndTheSpectrumHeldThenPlayOnTogether) {
     fetch(later);
     expectSameSpectrum(later, expectedAt(22050 + 1024), "3 s later");
     // A seek while paused moves the held moment and keeps the pause.
-    Music::seek(1.0);
+    music->seek(1.0);
     fetch(later);
     expectSameSpectrum(later, expectedAt(44100), "moved while paused");
-    EXPECT_TRUE(Music::paused());
-    Music::resume();
-    EXPECT_FALSE(Music::paused());
-    const Music::Pcm pcm = Music::pcm();
+    EXPECT_TRUE(music->paused());
+    music->resume();
+    EXPECT_FALSE(music->paused());
+    const Music::Pcm pcm = music->pcm();
     EXPECT_EQ(device.pull(1)[0], pcm.frames[2 * 44100]);
 }
 
 TEST_F(MusicTest, WithNothingPlayingSeekAndPauseDoNothing) {
     device.failOpen = true;
-    Music::init(window);
-    Music::openStream((track + ".missing").c_str());
-    Music::playFrom(0.0);
+    music->init(window);
+    music->openStream((track + ".missing").c_str());
+    music->playFrom(0.0);
     boxes.boxes.clear();
-    Music::seek(3.0);
-    Music::pause();
-    EXPECT_FALSE(Music::paused());
-    Music::resume();
+    music->seek(3.0);
+    music->pause();
+    EXPECT_FALSE(music->paused());
+    music->resume();
     Spectrum s;
     EXPECT_EQ(fetch(s), 0u);
     EXPECT_TRUE(s.untouched());
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// The program's Music ends with it: the decoder stops (also half way
+// through a long track) and the output it opened is closed.
+TEST_F(MusicTest, EndingTheMusicStopsItsDecoderAndClosesItsDevice) {
+    for (const std::string& path : {track, sourceDir() + "/Data/happyhc.mp3"}) {
+        freshMusic();
+        startMusic(path, 0.0);
+        ASSERT_TRUE(device.isOpen()) << path;
+        music.reset();
+        EXPECT_FALSE(device.isOpen()) << path;
+    }
     EXPECT_TRUE(boxes.boxes.empty());
 }

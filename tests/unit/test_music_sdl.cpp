@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -35,26 +36,27 @@ void pause(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-// Sets the SDL audio environment for one test and starts from a clean module.
+// Sets the SDL audio environment for one test and makes its Music there,
+// on device (null: the platform's own).
 class SdlAudio {
   public:
-    explicit SdlAudio(const char* driver) {
+    explicit SdlAudio(const char* driver, platform::AudioDevice* device = nullptr) {
         setenv("SDL_AUDIODRIVER", driver, 1);
-        Music::reset();
-        Music::setAudioDevice(nullptr);
+        music = std::make_unique<Music>(device);
     }
     ~SdlAudio() {
-        Music::reset();
+        music.reset();
         unsetenv("SDL_AUDIODRIVER");
         unsetenv("SDL_DISKAUDIOFILE");
         unsetenv("SDL_DISKAUDIODELAY");
     }
+    std::unique_ptr<Music> music;
 };
 
-void startMusic(const std::string& path) {
-    Music::init(nullptr);
-    Music::openStream(path.c_str());
-    Music::playFrom(0.0);
+void startMusic(Music& music, const std::string& path) {
+    music.init(nullptr);
+    music.openStream(path.c_str());
+    music.playFrom(0.0);
 }
 
 std::vector<std::int16_t> readSamples(const std::string& path) {
@@ -91,11 +93,12 @@ TEST(MusicOnSdl, TheDeviceIsGivenExactlyTheDecodedSamples) {
     setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "1", 1); // 1 ms a buffer instead of real time
     RecordingMessageBoxes boxes;
-    startMusic(audioFixture("tone_change.mp3"));
+    Music& music = *audio.music;
+    startMusic(music, audioFixture("tone_change.mp3"));
     ASSERT_TRUE(boxes.boxes.empty());
-    // A copy: the module forgets its track when the device is closed below.
-    const std::vector<std::int16_t> track(Music::pcm().frames,
-                                          Music::pcm().frames + 2 * Music::pcm().frameCount);
+    // A copy: the track goes with the Music, ended below to close the device.
+    const std::vector<std::int16_t> track(music.pcm().frames,
+                                          music.pcm().frames + 2 * music.pcm().frameCount);
     const Music::Pcm pcm{track.data(), track.size() / 2};
     ASSERT_EQ(pcm.frameCount, std::size_t(toneChangeFrames));
 
@@ -118,7 +121,7 @@ TEST(MusicOnSdl, TheDeviceIsGivenExactlyTheDecodedSamples) {
         ASSERT_LT(secondsSince(start), 30.0) << "the disk driver stopped writing";
         pause(20);
     }
-    Music::reset(); // closes the device and its file
+    audio.music.reset(); // closes the device and its file
 
     const std::vector<std::int16_t> written = readSamples(output);
     const std::int64_t at = trackStart(written, pcm);
@@ -133,7 +136,8 @@ TEST(MusicOnSdl, TheDeviceIsGivenExactlyTheDecodedSamples) {
 TEST(MusicOnSdl, TheSpectrumFollowsTheToneAsItIsPlayed) {
     SdlAudio audio("dummy");
     RecordingMessageBoxes boxes;
-    startMusic(audioFixture("tone_change.mp3"));
+    Music& music = *audio.music;
+    startMusic(music, audioFixture("tone_change.mp3"));
     const Clock::time_point start = Clock::now();
     ASSERT_TRUE(boxes.boxes.empty());
 
@@ -144,7 +148,7 @@ TEST(MusicOnSdl, TheSpectrumFollowsTheToneAsItIsPlayed) {
     while (!sawSilenceAfterNew && secondsSince(start) < 15.0) {
         float spectrum[512] = {};
         const double seconds = secondsSince(start);
-        const bool written = Music::fetchSpectrum(spectrum) != 0;
+        const bool written = music.fetchSpectrum(spectrum) != 0;
         const Reading r{seconds, written, spectrum[toneChangeOldBin], spectrum[toneChangeNewBin]};
         readings.push_back(r);
         sawNew = sawNew || r.newTone > 0.2f;
@@ -174,21 +178,22 @@ TEST(MusicOnSdl, TheSpectrumFollowsTheToneAsItIsPlayed) {
 
 TEST(MusicOnSdl, WithoutASoundDeviceOnlyInitFailsAndTheTrackPlaysOnTheClock) {
     SdlAudio audio("no-such-driver");
+    Music& music = *audio.music;
     RecordingMessageBoxes boxes;
-    Music::init(nullptr);
-    Music::openStream(audioFixture("tone_change.mp3").c_str());
-    Music::playFrom(0.9); // 0.1 s before the change
+    music.init(nullptr);
+    music.openStream(audioFixture("tone_change.mp3").c_str());
+    music.playFrom(0.9); // 0.1 s before the change
     const std::vector<RecordedBox> expected = {
         {nullptr, "BASS error", "BASS", platform::MessageIcon::None}};
     EXPECT_EQ(boxes.boxes, expected);
 
     const Clock::time_point start = Clock::now();
     float spectrum[512] = {};
-    ASSERT_EQ(Music::fetchSpectrum(spectrum), 1024u);
+    ASSERT_EQ(music.fetchSpectrum(spectrum), 1024u);
     EXPECT_GT(spectrum[toneChangeOldBin], 0.2f);
     while (spectrum[toneChangeNewBin] < 0.2f && secondsSince(start) < 10.0) {
         pause(10);
-        Music::fetchSpectrum(spectrum);
+        music.fetchSpectrum(spectrum);
     }
     EXPECT_GT(spectrum[toneChangeNewBin], 0.2f) << "the clock did not move the track on";
 }
@@ -197,18 +202,18 @@ TEST(MusicOnSdl, WithoutASoundDeviceOnlyInitFailsAndTheTrackPlaysOnTheClock) {
 // calling back; the demo plays on silently and the spectrum goes on with the
 // music. The event is pushed here as SDL pushes it.
 TEST(MusicOnSdl, ADeviceSdlReportsRemovedIsClosedAndTheTrackPlaysOnTheClock) {
-    platform::SdlAudioDevice device; // outlives the module's reset at the end
-    SdlAudio audio("dummy");
-    Music::setAudioDevice(&device);
+    platform::SdlAudioDevice device; // outlives the Music
+    SdlAudio audio("dummy", &device);
+    Music& music = *audio.music;
     RecordingMessageBoxes boxes;
-    Music::init(nullptr);
-    Music::openStream(audioFixture("tone_change.mp3").c_str());
-    Music::playFrom(0.5);
+    music.init(nullptr);
+    music.openStream(audioFixture("tone_change.mp3").c_str());
+    music.playFrom(0.5);
     ASSERT_TRUE(boxes.boxes.empty());
     ASSERT_NE(device.id(), 0u);
     const Clock::time_point start = Clock::now();
     float spectrum[512] = {};
-    while (Music::fetchSpectrum(spectrum) == 0 && secondsSince(start) < 5.0)
+    while (music.fetchSpectrum(spectrum) == 0 && secondsSince(start) < 5.0)
         pause(5); // until the device has pulled
 
     auto removal = [](std::uint32_t which, int capture) {
@@ -224,13 +229,13 @@ TEST(MusicOnSdl, ADeviceSdlReportsRemovedIsClosedAndTheTrackPlaysOnTheClock) {
     removal(device.id(), 0);
     EXPECT_TRUE(device.lost());
 
-    Music::fetchSpectrum(spectrum);
+    music.fetchSpectrum(spectrum);
     EXPECT_EQ(device.id(), 0u) << "the lost device is closed";
     EXPECT_TRUE(boxes.boxes.empty());
     // The tone changes 0.5 s after the start: the clock carries the track there.
     while (spectrum[toneChangeNewBin] < 0.2f && secondsSince(start) < 10.0) {
         pause(10);
-        ASSERT_EQ(Music::fetchSpectrum(spectrum), 1024u);
+        ASSERT_EQ(music.fetchSpectrum(spectrum), 1024u);
     }
     EXPECT_GT(spectrum[toneChangeNewBin], 0.2f) << "the music stopped with the device";
 }

@@ -105,18 +105,14 @@ void expectSameState(const State& seek, const State& whole) {
 class SeekTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Music::reset();
-        Music::setAudioDevice(&device);
-        Music::init(nullptr);
-        Music::openStream((sourceDir() + "/Data/happyhc.mp3").c_str());
-        ASSERT_NE(Music::stream, 0u);
-    }
-    void TearDown() override {
-        Music::reset();
-        Music::setAudioDevice(nullptr);
+        music.init(nullptr);
+        music.openStream((sourceDir() + "/Data/happyhc.mp3").c_str());
+        ASSERT_NE(music.stream(), 0u);
     }
     RecordingMessageBoxes boxes;
     FakeAudioDevice device;
+    Music music{&device};
+    const SpectrumAt spectrumAt{music};
 };
 
 } // namespace
@@ -136,7 +132,7 @@ TEST_F(SeekTest, BringsSlotBeatAndTwistToWhereAWholeRunHasThem) {
         for (; pass <= moment; ++pass) { // the passes a capture draws
             const double at = static_cast<double>(pass) / 60;
             ASSERT_TRUE(whole.loop->pass(at, pass == 0 ? 0.0f : static_cast<float>(1.0 / 60),
-                                         Music::spectrumAt, Passes::Drawing::On));
+                                         spectrumAt, Passes::Drawing::On));
             sawBeat = sawBeat || whole.logo->currentLogo == whole.logo->beatLogo.get();
         }
         expected.push_back(whole.state());
@@ -148,7 +144,7 @@ TEST_F(SeekTest, BringsSlotBeatAndTwistToWhereAWholeRunHasThem) {
     for (std::size_t index : order) {
         const float time = static_cast<float>(static_cast<double>(moments[index]) / 60);
         SCOPED_TRACE(time);
-        seeking.loop->seekTo(time, Music::spectrumAt);
+        seeking.loop->seekTo(time, spectrumAt);
         expectSameState(seeking.state(), expected[index]);
     }
 }
@@ -160,17 +156,17 @@ TEST_F(SeekTest, AMomentBetweenPassesEndsWithAPassAtThatMoment) {
     long pass = 0;
     for (; static_cast<float>(static_cast<double>(pass) / 60) < time; ++pass) {
         const double at = static_cast<double>(pass) / 60;
-        whole.loop->pass(at, pass == 0 ? 0.0f : static_cast<float>(1.0 / 60), Music::spectrumAt,
+        whole.loop->pass(at, pass == 0 ? 0.0f : static_cast<float>(1.0 / 60), spectrumAt,
                          Passes::Drawing::On);
     }
     const float previous = static_cast<float>(static_cast<double>(pass - 1) / 60);
-    whole.loop->pass(time, time - previous, Music::spectrumAt, Passes::Drawing::On);
+    whole.loop->pass(time, time - previous, spectrumAt, Passes::Drawing::On);
 
-    seeking.loop->seekTo(time, Music::spectrumAt);
+    seeking.loop->seekTo(time, spectrumAt);
     expectSameState(seeking.state(), whole.state());
     // The buffer holds the spectrum of the moment sought.
     float expected[512] = {};
-    Music::spectrumAt(time, expected);
+    music.spectrumAt(time, expected);
     EXPECT_EQ(std::memcmp(seeking.spectrum, expected, sizeof expected), 0);
 }
 
@@ -187,7 +183,7 @@ TEST_F(SeekTest, TheEndAndBeyondLeaveTheCursorAtTheEndAndNonsenseMeansTheStart) 
     Timeline run;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
-        run.loop->seekTo(c.time, Music::spectrumAt);
+        run.loop->seekTo(c.time, spectrumAt);
         EXPECT_EQ(run.loop->cursor.slot, c.slot);
         EXPECT_EQ(!run.loop->cursor.advance(std::isnan(c.time) || c.time < 0 ? 0.0f : c.time),
                   c.ended);
