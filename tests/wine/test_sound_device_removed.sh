@@ -30,7 +30,10 @@ pids+=($!)
 for _ in $(seq 50); do pactl list short sinks 2>/dev/null | grep -q demo && break; sleep 0.1; done
 pactl list short sinks | grep -q demo || fail "pulseaudio did not start: $(cat "$ARTIFACTS/pulseaudio.log")"
 recorded=$ARTIFACTS/recorded.raw
-parec -d demo.monitor --format=s16le --rate=44100 --channels=2 --raw >"$recorded" 2>/dev/null &
+# In fragments of 20 ms: with parec's default of about 2 s, this server lost
+# most of a second of the monitor's frames just after the demo's sound began
+# (a gap, not silence), whichever build played.
+parec --latency-msec=20 -d demo.monitor --format=s16le --rate=44100 --channels=2 --raw >"$recorded" 2>/dev/null &
 pids+=($!)
 
 start_screen 800x600
