@@ -95,21 +95,37 @@ measure() {
   note "$what: picture $pw x $ph at $px, $py; inset $inset; brightest beside it $outside"
 }
 
-# wait_picture FILE: takes screenshots until the picture with its inset shows
-# (up to 20 s on a loaded machine); leaves the last one in FILE.
+# wait_picture FILE [any]: takes screenshots until the picture with its inset
+# (with "any", the picture with or without it) shows in the same place twice
+# running (up to 20 s on a loaded machine), so that a window weston is still
+# placing or fading in is not measured; leaves the last one in FILE.
 wait_picture() {
+  local seen="" now wanted="* inset yes" missing="no picture with its inset"
+  [[ ${2:-} == any ]] && wanted="box [0-9]*" missing="no picture"
   for _ in $(seq 40); do
     kill -0 "$DEMO_PID" 2>/dev/null || fail "the demo ended early: $(cat "$DEMO_LOG")"
     shot "$1"
-    [[ $(picture "$1") == *" inset yes"* ]] && return 0
+    now=$(picture "$1" | cut -d' ' -f1-7)
+    # shellcheck disable=SC2053 # $wanted is a pattern
+    [[ $now == $wanted && $now == "$seen" ]] && return 0
+    seen=$now
     sleep 0.5
   done
-  fail "no picture with its inset after 20 s: $(picture "$1")"
+  fail "$missing after 20 s: $(picture "$1")"
 }
 
-# end_demo: Escape, and the demo ends with 0 within 10 s.
+# end_demo: Escape, and the demo ends with 0 within 10 s; then waits (up to
+# 10 s) for weston to take the last picture off the screen: it fades a closed
+# window out, and on a loaded machine the next case's first screenshots
+# would otherwise find the old picture, under weston's panel.
 end_demo() {
   key Escape
   wait_exit 10
   [[ $DEMO_EXIT -eq 0 ]] || fail "exit code $DEMO_EXIT after Escape: $(cat "$DEMO_LOG")"
+  for _ in $(seq 20); do
+    shot "$ARTIFACTS/after-end.png"
+    [[ $(picture "$ARTIFACTS/after-end.png") == "box none" ]] && return 0
+    sleep 0.5
+  done
+  fail "the demo's picture was still on the screen 10 s after it ended"
 }

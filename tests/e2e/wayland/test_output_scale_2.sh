@@ -29,8 +29,7 @@ for case in "${cases[@]}"; do
   if [[ $session == native ]]; then
     wait_picture "$png"
   else # doubled, the inset's thin frame is too faint to be found
-    sleep 4
-    shot "$png"
+    wait_picture "$png" any
   fi
   measure "$png"
   if [[ $x == "~"* ]]; then
