@@ -1,8 +1,8 @@
 // The page's own way in for its tests: palovire_render_frame (page.js)
 // draws a chosen frame of a capture into the canvas, to compare it with the
-// capture's picture. A frame loop's client that can draws offers it by
-// deriving from CaptureFrames too; the browser's frame loop asks the client
-// it runs for it, and no other frame loop knows of it.
+// capture's picture. A frame loop's client that can draw such frames offers
+// it by deriving from CaptureFrames too; the browser's frame loop asks the
+// client it runs for it, and no other frame loop knows of it.
 //
 // PLATFORM
 //   Any browser; the header itself includes nothing of Emscripten's, so
