@@ -136,6 +136,16 @@ def wav_samples(path):
 
 RECORD_CAP = 10 * 44100 * 2
 
+# Firefox's outputLatency can hang the tab for good (it asks the sound server
+# while holding a lock its audio thread needs): the page must not read it
+# there. This stands in for it and counts the reads.
+COUNT_OUTPUT_LATENCY_READS = """() => {
+    window.palovireOutputLatencyReads = 0;
+    if (window.AudioContext && "outputLatency" in AudioContext.prototype)
+        Object.defineProperty(AudioContext.prototype, "outputLatency", {configurable: true,
+            get: function () { window.palovireOutputLatencyReads += 1; return 0; }});
+}"""
+
 
 def check_sound(page_dir, reference_dir, out_dir):
     seconds = reference.SOUND_MOMENT
@@ -148,11 +158,16 @@ def check_sound(page_dir, reference_dir, out_dir):
     try:
         options = {"env": sound.env()} if sound else {}
         with browser.open_browser(ENGINE, **options) as page:
+            if ENGINE == "firefox":
+                page.call("script.addPreloadScript", functionDeclaration=COUNT_OUTPUT_LATENCY_READS)
             if sound:
                 sound.start_recording()
             page.open(server.url + "?autostart&from=%d&record=%d" % (seconds, wanted))
             wait_running(page)
             page.wait_for("Module.palovireRecorded >= %d" % wanted, timeout=60)
+            if ENGINE == "firefox":
+                reads = page.evaluate("window.palovireOutputLatencyReads")
+                check(reads == 0, "the page read Firefox's outputLatency %s times" % reads)
             rate = page.evaluate("Module.palovireAudio.context.sampleRate")
             check(rate == 44100, "Web Audio runs at %s Hz, not at the soundtrack's 44100" % rate)
             given = page.evaluate("Array.from(Module.palovireRecord.subarray(0, %d))" % wanted)

@@ -7,8 +7,11 @@
 // playbackTime; what lies between now and there, plus the output's own
 // latency, is ahead of the listener. The clock reading handed to the source
 // is moved back so that a fixed latencyFrames holds (ringRefillNanoseconds).
-// The output's latency is read once, when the context runs: Firefox freezes
-// the tab when it is read while the context is still starting.
+// The output's latency is read once, when the context runs, and never in
+// Firefox: its outputLatency asks the sound server while holding a lock that
+// its own audio thread needs, and the tab can hang for good (with PulseAudio
+// here, about one start in four). Firefox's baseLatency, which asks nothing,
+// stands in.
 //
 // A context that is not running soon after start (no output device, the
 // browser blocks sound, a slow start) counts as lost: the music then plays
@@ -26,6 +29,8 @@
 //     the output.
 //   - Browsers start sound only after a click or a key; WebKitGTK here never
 //     runs its context, and the demo plays on without sound.
+//   - In Firefox the output device's own latency is not counted: the picture
+//     leads the sound by it.
 //
 // DEPENDENCIES
 //   Emscripten (EM_JS), the page's Web Audio API.
@@ -69,11 +74,13 @@ EM_JS(int, openPageAudio, (int bufferSize, int maxFrameCount, int runningWithin)
         var audio = {context: context, node: node, running: false, position: 0,
                      last: [0, 0], latency: 0, latencyRead: false, runningWithin: runningWithin,
                      timer: 0, lost: false};
+        var outputLatencyHangs = navigator.userAgent.indexOf("Firefox/") >= 0;
         audio.contextRuns = function() {
             if (context.state != "running" || audio.latencyRead)
                 return;
             audio.latencyRead = true;
-            audio.latency = context.outputLatency || context.baseLatency || 0;
+            var output = outputLatencyHangs ? 0 : context.outputLatency;
+            audio.latency = output || context.baseLatency || 0;
         };
         context.onstatechange = audio.contextRuns;
         node.onaudioprocess = function(event) {
