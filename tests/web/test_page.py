@@ -280,6 +280,9 @@ def no_sound_cases():
     return cases
 
 
+NO_SOUND_FROM = 47
+
+
 def check_no_sound(page_dir, reference_dir, out_dir):
     """A browser that does not start the sound: the demo plays on against
     the clock, and says so."""
@@ -292,22 +295,24 @@ def check_no_sound_case(page_dir, options):
     server = browser.PageServer(page_dir)
     try:
         with browser.open_browser(ENGINE, **options) as page:
-            # From the credits, so that the sound is given up before the run
-            # starts again and the logo has its whole 7 s to be watched.
-            page.open(server.url + "?autostart&from=50&loop")
+            # From the credits, 7.5 s before the end, so that the sound is
+            # given up (5 s after the start) before the run starts again and
+            # the logo has its whole 7 s to be watched.
+            page.open(server.url + "?autostart&from=%d&loop" % NO_SOUND_FROM)
             wait_running(page)
-            page.wait_for("document.body.innerText.indexOf('No sound') >= 0", timeout=10)
+            page.wait_for("document.body.innerText.indexOf('No sound') >= 0", timeout=15)
             # The program gives the output up at its next pass.
             try:
                 page.wait_for("Module.palovireAudio == null", timeout=5)
             except TimeoutError:
                 check(False, "the page's audio output was not given up")
             # The logo flips on the music's beats (for 0.1 s each): it must,
-            # heard or not. Pictures from the start again at 4.5 s until
-            # just before the flash.
-            page.wait_for(DEMO_MS + " > 4800", timeout=10)
+            # heard or not. Pictures from the start again until just before
+            # the flash.
+            again = (54.5 - NO_SOUND_FROM) * 1000
+            page.wait_for(DEMO_MS + " > %d" % (again + 300), timeout=15)
             shots = []
-            while page.evaluate(DEMO_MS) < 11000:
+            while page.evaluate(DEMO_MS) < again + 6500:
                 shots.append(pictures.load(page.screenshot(small=True)))
                 page.pump(0.02)
             flips = sum(1 for shot in shots[1:] if pictures.difference(shot, shots[0])[0] > 2)

@@ -48,8 +48,11 @@ constexpr int bufferFrames = 4096;
 // next one, and the output's own latency.
 constexpr int latency = 4 * bufferFrames;
 constexpr int maxFrames = 2 * bufferFrames + 8; // resampling may ask for a few more
-// How long a started context may take to run before it counts as lost.
-constexpr int runningWithinMilliseconds = 2000;
+// How long a started context may take to run before it counts as lost. Firefox
+// on a busy machine took over 2 s now and then to start its output; until
+// then the demo runs on the clock all the same, so a late verdict costs
+// only the notice's delay, and an early one the whole soundtrack.
+constexpr int runningWithinMilliseconds = 5000;
 
 platform::AudioSource* source = nullptr;
 std::int16_t frames[maxFrames * 2];
