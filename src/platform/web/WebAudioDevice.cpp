@@ -10,8 +10,8 @@
 // The output's latency is read once, when the context runs, and never in
 // Firefox: its outputLatency asks the sound server while holding a lock that
 // its own audio thread needs, and the tab can hang for good (with PulseAudio
-// here, about one start in four). Firefox's baseLatency, which asks nothing,
-// stands in.
+// here, 1 start in 5 in one trial). Firefox's baseLatency, which asks
+// nothing, stands in.
 //
 // A context that is not running soon after start (no output device, the
 // browser blocks sound, a slow start) counts as lost: the music then plays
