@@ -187,11 +187,15 @@ class Win32Display : public Display {
     }
 
     // Escape ends the demo even when no key message reaches the window (it
-    // has lost the focus): once the queue is empty, the key's own state,
-    // down now or pressed since the last look, is reported as a press. A
-    // capture's hidden window heeds only its own messages.
+    // has lost the focus): once the queue is empty, the key held down now is
+    // reported as a press. The "pressed since the last call" bit is not
+    // heeded: it is shared by every program on the desktop, so it can hold
+    // an Escape typed elsewhere, or the one that ended an earlier run, long
+    // before this run started. A capture's hidden window heeds only its own
+    // messages.
     bool escapeFromKeyState(Event& event) {
-        if (video == Video::Offscreen || GetAsyncKeyState(VK_ESCAPE) == 0)
+        constexpr SHORT downNow = static_cast<SHORT>(0x8000);
+        if (video == Video::Offscreen || (GetAsyncKeyState(VK_ESCAPE) & downNow) == 0)
             return false;
         event.kind = Event::Kind::Key;
         event.key = Key::Escape;
