@@ -27,7 +27,8 @@ const char* flashResultName(FlashResult result) {
     return "?";
 }
 
-FlashReport::FlashReport(const FlashAnalyser& analyser) : analyser(analyser) {}
+FlashReport::FlashReport(const FlashAnalyser& analyser, double start)
+    : analyser(analyser), start(start) {}
 
 void FlashReport::add(const FrameVerdict& verdict) {
     long second = frameCount / analyser.framesPerSecond();
@@ -88,9 +89,9 @@ void FlashReport::printSeconds(std::FILE* out) const {
     std::fprintf(out, "second  worst field  flash    transitions  result\n");
     for (std::size_t s = 0; s < seconds.size(); ++s) {
         const Second& second = seconds[s];
-        std::fprintf(out, "%6zu  %-11s  %-7s  %11d  %s\n", s, describe(second.worst.field).c_str(),
-                     kindName(second.red), second.worst.moment.transitions,
-                     flashResultName(second.worst.moment.result));
+        std::fprintf(out, "%6g  %-11s  %-7s  %11d  %s\n", start + double(s),
+                     describe(second.worst.field).c_str(), kindName(second.red),
+                     second.worst.moment.transitions, flashResultName(second.worst.moment.result));
     }
 }
 
@@ -103,8 +104,9 @@ void FlashReport::printIntervals(std::FILE* out, FlashResult result, const char*
         if (!any)
             std::fprintf(out, "%s\n", heading);
         any = true;
-        std::fprintf(out, "  %6.2f-%6.2f s  %-7s  %d transitions  field at %s\n", i.first / fps,
-                     i.last / fps, kindName(i.red), i.transitions, describe(i.field).c_str());
+        std::fprintf(out, "  %6.2f-%6.2f s  %-7s  %d transitions  field at %s\n",
+                     start + i.first / fps, start + i.last / fps, kindName(i.red), i.transitions,
+                     describe(i.field).c_str());
     }
 }
 

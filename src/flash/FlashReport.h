@@ -13,8 +13,9 @@
 
 class FlashReport {
   public:
-    // The analyser gives the fields' places and the frame rate; it outlives the report.
-    explicit FlashReport(const FlashAnalyser& analyser);
+    // The analyser gives the fields' places and the frame rate; it outlives
+    // the report. start: the first frame's time, in seconds.
+    explicit FlashReport(const FlashAnalyser& analyser, double start = 0.0);
 
     void add(const FrameVerdict& verdict);
     // The table and the intervals, as text for a person.
@@ -44,6 +45,7 @@ class FlashReport {
     std::string describe(int field) const;
 
     const FlashAnalyser& analyser;
+    double start;
     long frameCount = 0;
     std::vector<Second> seconds;
     std::vector<Interval> stretches;

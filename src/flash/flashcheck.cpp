@@ -26,8 +26,10 @@ const char* usage =
     "                  2 makes the field twice as wide\n"
     "  --field WxH     the field's size in pixels instead\n"
     "  --step N        pixels between fields (default 1/64 of the field's width)\n"
-    "  --floor L       a pixel changes when its relative luminance moves by more than\n"
-    "                  L (default 0: any change, as IRIS); red: 320 x L\n"
+    "  --floor L       a pixel is part of a frame's change when its relative luminance\n"
+    "                  moves by more than L (red: 320 x L); default 0.02 in fields, above\n"
+    "                  a video encoder's noise; 0 with --whole-frame: any change, as IRIS\n"
+    "  --start S       the first frame's time in the table (of a capture from S s)\n"
     "  --fps N         frames a second of a PNG folder (default 60)\n"
     "  --csv FILE      per frame, the worst field's figures\n"
     "  --help          this text\n"
@@ -37,9 +39,9 @@ const char* usage =
 struct Options {
     std::string video, csv;
     bool wholeFrame = false;
-    double distance = 1.0;
+    double distance = 1.0, start = 0.0;
     int fieldWidth = 0, fieldHeight = 0, step = 0, fps = 60;
-    float floor = 0.0f;
+    float floor = -1.0f; // the mode's own
 };
 
 int badUsage(const std::string& why) {
@@ -64,11 +66,13 @@ int parse(int argc, char** argv, Options& o) {
             std::exit(0);
         } else if (a == "--whole-frame") {
             o.wholeFrame = true;
-        } else if (a == "--distance" || a == "--step" || a == "--floor" || a == "--fps") {
+        } else if (a == "--distance" || a == "--step" || a == "--floor" || a == "--fps" ||
+                   a == "--start") {
             if (!hasValue)
                 return badUsage(a + " needs a value");
             const char* text = argv[++i];
             bool ok = a == "--distance" ? parseNumber(text, o.distance, 0.01, 100)
+                      : a == "--start"  ? parseNumber(text, o.start, 0, 1e6)
                       : a == "--floor"  ? parseNumber(text, v, 0, 1)
                                         : parseNumber(text, v, 1, 100000) && v == int(v);
             if (!ok)
@@ -112,12 +116,12 @@ FieldLayout layoutFor(const Options& o, int width, int height) {
     return layout;
 }
 
-void writeCsvLine(std::FILE* csv, const FlashAnalyser& analyser, long frame,
+void writeCsvLine(std::FILE* csv, const FlashAnalyser& analyser, double start, long frame,
                   const FrameVerdict& v) {
     const FieldPlace& lum = analyser.place(v.luminance.field);
     const FieldPlace& red = analyser.place(v.red.field);
     std::fprintf(csv, "%ld,%.4f,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%.6f,%.6f\n", frame + 1,
-                 double(frame) / analyser.framesPerSecond(), v.luminance.moment.transitions,
+                 start + double(frame) / analyser.framesPerSecond(), v.luminance.moment.transitions,
                  v.red.moment.transitions, v.luminance.moment.extendedFrames,
                  v.red.moment.extendedFrames, int(v.luminance.moment.result),
                  int(v.red.moment.result), lum.x, lum.y, red.x, red.y,
@@ -137,9 +141,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "flashcheck: %s\n", error.c_str());
         return 2;
     }
+    // In fields, changes under 0.02 are a video encoder's noise (a few 8-bit
+    // steps of mid grey): counted, they fill the quarter of a field that a
+    // small flash alone does not. IRIS counts any change.
+    float floor = o.floor >= 0 ? o.floor : o.wholeFrame ? 0.0f : 0.02f;
     FlashRules rules;
-    rules.luminance.changeFloor = o.floor;
-    rules.red.changeFloor = o.floor * 320.0f;
+    rules.luminance.changeFloor = floor;
+    rules.red.changeFloor = floor * 320.0f;
     FlashAnalyser analyser(source->width(), source->height(), source->fps(),
                            layoutFor(o, source->width(), source->height()), rules);
     std::FILE* csv = nullptr;
@@ -154,13 +162,13 @@ int main(int argc, char** argv) {
                    "lum_mean,lum_accumulated\n",
                    csv);
     }
-    FlashReport report(analyser);
+    FlashReport report(analyser, o.start);
     std::vector<std::uint8_t> rgb;
     auto start = std::chrono::steady_clock::now();
     while (source->next(rgb)) {
         FrameVerdict verdict = analyser.addFrame(rgb.data());
         if (csv)
-            writeCsvLine(csv, analyser, report.frames(), verdict);
+            writeCsvLine(csv, analyser, o.start, report.frames(), verdict);
         report.add(verdict);
     }
     double seconds =
