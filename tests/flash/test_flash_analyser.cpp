@@ -160,6 +160,32 @@ TEST(FlashAnalyser, CornerFlashesCountOnlyWhenTheyFillAQuarterOfAField) {
     EXPECT_GE(overlap * 4, f.width * f.height);
 }
 
+TEST(FlashAnalyser, AnEncodersNoiseIsNoPartOfAFlashsArea) {
+    // A 4 Hz square of 15 % of a field in grey that wavers by one 8-bit
+    // step, as an encoder leaves it: the square alone moves the fields' mean
+    // by 0.1 or more, but it is under a quarter of any field. Counting every
+    // changed pixel (IRIS's rule) lets the noise make up the quarter.
+    auto clip = [&](int i) {
+        std::vector<std::uint8_t> rgb =
+            frame(Rgb{128, 128, 128}, {20, 20, 24, 14}, squareOn(i, 4) ? white : black);
+        for (std::size_t p = 0; p < rgb.size(); ++p)
+            if (rgb[p] == 128)
+                rgb[p] = std::uint8_t(128 + ((p / 3 + i) % 2));
+        return rgb;
+    };
+    FlashRules everyChange, aboveNoise;
+    aboveNoise.luminance.changeFloor = 0.02f;
+    auto run = [&](FlashRules rules) {
+        FlashAnalyser analyser(W, H, fps, tenDegrees(), rules);
+        FlashResult worst = FlashResult::Pass;
+        for (int i = 0; i < 2 * fps; ++i)
+            worst = std::max(worst, analyser.addFrame(clip(i).data()).luminance.moment.result);
+        return worst;
+    };
+    EXPECT_EQ(run(everyChange), FlashResult::Fail);
+    EXPECT_EQ(run(aboveNoise), FlashResult::Pass);
+}
+
 TEST(FlashAnalyser, RedFlashesAreCountedApartFromGeneralFlashes) {
     // Saturated red against a duller red: a change of the red value of about
     // 195, of relative luminance of only 0.09.
