@@ -18,7 +18,7 @@ const char* flashResultName(FlashResult result) {
     case FlashResult::Pass:
         return "pass";
     case FlashResult::Warning:
-        return "2 flashes/s";
+        return "2-3 flashes/s";
     case FlashResult::Extended:
         return "extended";
     case FlashResult::Fail:

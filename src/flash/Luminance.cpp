@@ -1,6 +1,5 @@
 #include "flash/Luminance.h"
 
-#include <array>
 #include <cmath>
 
 namespace {
@@ -15,24 +14,6 @@ std::array<float, 256> makeLinearTable() {
     return table;
 }
 
-const std::array<float, 256> linearTable = makeLinearTable();
-
 } // namespace
 
-float linearFromSrgb(std::uint8_t component) {
-    return linearTable[component];
-}
-
-float relativeLuminance(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    return 0.2126f * linearTable[r] + 0.7152f * linearTable[g] + 0.0722f * linearTable[b];
-}
-
-float saturatedRed(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    float lr = linearTable[r], lg = linearTable[g], lb = linearTable[b];
-    if (lr <= 3.9f * (lg + lb)) // short of 0.8 by far: spares most pixels a division
-        return 0.0f;
-    if (!(lr / (lr + lg + lb) >= 0.8f))
-        return 0.0f;
-    float red = (lr - lg - lb) * 320.0f;
-    return red > 0.0f ? red : 0.0f;
-}
+const std::array<float, 256> linearSrgbTable = makeLinearTable();

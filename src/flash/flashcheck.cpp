@@ -6,6 +6,8 @@
 #include "flash/FlashReport.h"
 #include "flash/FrameSource.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
