@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <png.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -175,6 +178,68 @@ class PngFolderFrames : public FrameSource {
     std::size_t index = 0;
 };
 
+class FramesReadAhead : public FrameSource {
+  public:
+    explicit FramesReadAhead(std::unique_ptr<FrameSource> source) : inner(std::move(source)) {
+        frameWidth = inner->width();
+        frameHeight = inner->height();
+        framesPerSecond = inner->fps();
+        worker = std::thread([this] { readAll(); });
+    }
+    ~FramesReadAhead() override {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        changed.notify_all();
+        worker.join();
+    }
+    bool next(std::vector<std::uint8_t>& rgb) override {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return haveFrame || ended; });
+        if (!haveFrame) {
+            failure = innerFailure;
+            return false;
+        }
+        rgb.swap(ready); // the caller's last buffer goes back to be filled again
+        haveFrame = false;
+        lock.unlock();
+        changed.notify_all();
+        return true;
+    }
+
+  private:
+    void readAll() {
+        std::vector<std::uint8_t> frame;
+        for (;;) {
+            bool got = inner->next(frame);
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [this] { return !haveFrame || stopping; });
+            if (stopping)
+                return;
+            if (got) {
+                ready.swap(frame);
+                haveFrame = true;
+            } else {
+                innerFailure = inner->error();
+                ended = true;
+            }
+            lock.unlock();
+            changed.notify_all();
+            if (!got)
+                return;
+        }
+    }
+
+    std::unique_ptr<FrameSource> inner;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::uint8_t> ready;
+    bool haveFrame = false, ended = false, stopping = false;
+    std::string innerFailure;
+    std::thread worker;
+};
+
 std::unique_ptr<FrameSource> openFolder(const std::string& path, int fps, std::string& error) {
     std::vector<fs::path> files;
     std::error_code ec;
@@ -250,4 +315,8 @@ std::unique_ptr<FrameSource> openFrameSource(const std::string& path, int folder
     if (!probe(path, width, height, fps, error))
         return nullptr;
     return std::make_unique<VideoFrames>(path, width, height, fps);
+}
+
+std::unique_ptr<FrameSource> readAhead(std::unique_ptr<FrameSource> source) {
+    return std::make_unique<FramesReadAhead>(std::move(source));
 }

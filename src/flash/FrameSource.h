@@ -30,3 +30,7 @@ class FrameSource {
 // Null with a one-line reason in error on failure.
 std::unique_ptr<FrameSource> openFrameSource(const std::string& path, int folderFps,
                                              std::string& error);
+
+// The same frames, the next one read (decoded, piped) on a thread of its
+// own while the caller works on the last. The caller reads to the end.
+std::unique_ptr<FrameSource> readAhead(std::unique_ptr<FrameSource> source);

@@ -165,6 +165,7 @@ int main(int argc, char** argv) {
                    csv);
     }
     FlashReport report(analyser, o.start);
+    source = readAhead(std::move(source));
     std::vector<std::uint8_t> rgb;
     auto start = std::chrono::steady_clock::now();
     while (source->next(rgb)) {
