@@ -119,40 +119,52 @@ struct Rendered {
     bool interrupted = false;
 };
 
-// The passes from frame 0 to the range's end, the range's frames read back
-// and handed to the writer. Stops early on a quit request (Ctrl-C, SIGTERM)
-// or when the writer has failed.
+// The passes before the range, run as a seek runs them: every scene's state
+// (the logo's beat, the twisting torus) moves on as in a drawn pass, and
+// nothing is drawn. False when the demo ends before the range.
+bool runUp(Passes& passes, SpectrumAt spectrumAt, FixedRate clock, long first) {
+    for (long frame = 0; frame < first; ++frame)
+        if (!passes.pass(clock.timeOf(frame), clock.deltaOf(frame), spectrumAt,
+                         Passes::Drawing::Off))
+            return false;
+    return true;
+}
+
+// The range's passes, each frame read back and handed to the writer, after
+// a run-up through the passes before it. Stops early on a quit request
+// (Ctrl-C, SIGTERM) or when the writer has failed.
 Rendered renderFrames(Passes& passes, SpectrumAt spectrumAt, const CaptureChoices& choices,
                       FrameRange range, FrameWriter& writer, CaptureProgress& progress,
                       platform::Counter& counter, FrameStats* stats, double startedAt) {
     const FixedRate clock{choices.fps};
     Rendered rendered;
     long& frame = rendered.next;
+    // Frame 0 is the first pass, also when it is not written, so every
+    // range sees the same passes before its first frame.
+    if (!runUp(passes, spectrumAt, clock, range.first))
+        return rendered;
+    frame = range.first;
+    progress.ranUp();
     for (; frame < range.end; ++frame) {
-        const bool written = frame >= range.first;
-        unsigned char* pixels = written ? writer.acquire() : nullptr;
+        unsigned char* pixels = writer.acquire();
         const double passStart = counterSeconds(counter);
         if (!passes.window.pumpAndSwap()) {
             rendered.interrupted = true;
             break;
         }
-        // Frame 0 is the first pass, also when it is not written, so every
-        // range sees the same passes before its first frame.
         if (!passes.pass(clock.timeOf(frame), clock.deltaOf(frame), spectrumAt,
                          Passes::Drawing::On))
             break;
-        if (written) {
-            // As stored: the sinks take either order, so the rows need
-            // not be turned over here.
-            passes.window.readPictureAsStored(pixels);
-            if (stats) {
-                const double now = counterSeconds(counter);
-                if (frame == range.first)
-                    stats->firstPictureAt(now, startedAt);
-                stats->record(passes.cursor.slot, now - passStart);
-            }
-            writer.submit(frame);
+        // As stored: the sinks take either order, so the rows need not be
+        // turned over here.
+        passes.window.readPictureAsStored(pixels);
+        if (stats) {
+            const double now = counterSeconds(counter);
+            if (frame == range.first)
+                stats->firstPictureAt(now, startedAt);
+            stats->record(passes.cursor.slot, now - passStart);
         }
+        writer.submit(frame);
         progress.update(frame + 1);
         if (writer.failedYet())
             break; // a full disk or a failed ffmpeg fails every later frame too
