@@ -53,11 +53,17 @@ std::string inFolder(const CaptureChoices& choices, const char* name) {
     return std::string(choices.folder) + "/" + name;
 }
 
-// The soundtrack from frame range.first / fps to range.end / fps, silence
-// where the track is missing or over.
+// The sound's frame at a video frame's time, as a real number: exact in
+// doubles up to the rounding of one division.
+double sampleAt(FixedRate rate, long frame) {
+    return static_cast<double>(frame) * sampleRate * rate.per / rate.rate;
+}
+
+// The soundtrack from frame range.first's time to range.end's, silence where
+// the track is missing or over.
 bool writeAudio(const CaptureChoices& choices, FrameRange range, Music& music) {
-    const auto first = std::llround(static_cast<double>(range.first) * sampleRate / choices.fps);
-    const auto end = std::llround(static_cast<double>(range.end) * sampleRate / choices.fps);
+    const auto first = std::llround(sampleAt(choices.fps, range.first));
+    const auto end = std::llround(sampleAt(choices.fps, range.end));
     std::vector<std::int16_t> samples(static_cast<std::size_t>(end - first) * channels, 0);
     const Music::Pcm pcm = music.pcm();
     const auto available = static_cast<long long>(pcm.frameCount);
@@ -96,7 +102,7 @@ bool openOutputs(const CaptureChoices& choices, int width, int height, bool bott
     if (platform::findOnPath("ffmpeg")) {
         outputs.video = std::make_unique<VideoPipe>(
             inFolder(choices, audioName), inFolder(choices, videoNames(choices).partial),
-            inFolder(choices, logName), width, height, choices.fps,
+            inFolder(choices, logName), width, height, rateText(choices.fps),
             choices.lossless ? losslessSettings() : videoSettingsFor(width, height), bottomUp);
         if (!outputs.video->started()) {
             std::fprintf(stderr, "%scannot start ffmpeg\n", program);
@@ -136,7 +142,7 @@ bool runUp(Passes& passes, SpectrumAt spectrumAt, FixedRate clock, long first) {
 Rendered renderFrames(Passes& passes, SpectrumAt spectrumAt, const CaptureChoices& choices,
                       FrameRange range, FrameWriter& writer, CaptureProgress& progress,
                       platform::Counter& counter, FrameStats* stats, double startedAt) {
-    const FixedRate clock{choices.fps};
+    const FixedRate clock = choices.fps;
     Rendered rendered;
     long& frame = rendered.next;
     // Frame 0 is the first pass, also when it is not written, so every

@@ -1,6 +1,7 @@
 // Capture mode: the demo's passes at a fixed frame rate, each picture read
 // back and sent to a video (or written as PNG files) with the soundtrack,
-// instead of shown and heard. Frame i is the picture of time i / fps exactly, so a capture is the
+// instead of shown and heard. Frame i is the picture of time i / fps exactly
+// (i * D / N at a rate of N/D), so a capture is the
 // same bytes on every machine and every run, and any range of it matches
 // the same frames of a whole capture.
 #pragma once
@@ -16,10 +17,10 @@ class Passes;
 // What a capture makes.
 struct CaptureChoices {
     const char* folder; // made with its parents when missing
-    int fps;
-    FrameRange range; // the frames written (Options: --from, --to)
-    bool lossless;    // Matroska with lossless video and sound instead of MP4
-    bool keepFrames;  // the PNG frames and audio.wav stay beside the video
+    FixedRate fps;      // frame i shows time i * fps.per / fps.rate
+    FrameRange range;   // the frames written (Options: --from, --to)
+    bool lossless;      // Matroska with lossless video and sound instead of MP4
+    bool keepFrames;    // the PNG frames and audio.wav stay beside the video
 };
 // The command line's.
 CaptureChoices captureChoices(const Options& options);

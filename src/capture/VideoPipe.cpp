@@ -31,7 +31,8 @@ VideoSettings losslessSettings() {
 }
 
 FfmpegCommand::FfmpegCommand(const std::string& audioPath, const std::string& videoPath, int width,
-                             int height, int fps, const VideoSettings& settings, bool rgbBottomUp) {
+                             int height, const std::string& rate, const VideoSettings& settings,
+                             bool rgbBottomUp) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     // Options beside their values. -nostdin: the standard input is the
     // frames, never keys. -shortest: a capture ended early keeps only the
@@ -48,7 +49,7 @@ FfmpegCommand::FfmpegCommand(const std::string& audioPath, const std::string& vi
         words.insert(words.end(), {"-pix_fmt", "yuv420p", "-color_range", "tv",
                                    "-colorspace", "smpte170m"});
     words.insert(words.end(), {
-        "-s", size, "-framerate", std::to_string(fps),
+        "-s", size, "-framerate", rate,
         "-i", "pipe:0",
         "-i", forFfmpeg(audioPath),
         "-map", "0:v", "-map", "1:a"});
@@ -73,9 +74,9 @@ FfmpegCommand::FfmpegCommand(const std::string& audioPath, const std::string& vi
 }
 
 VideoPipe::VideoPipe(const std::string& audioPath, const std::string& videoPath,
-                     const std::string& logPath, int frameWidth, int frameHeight, int fps,
-                     const VideoSettings& settings, bool rowsBottomUp)
-    : command(audioPath, videoPath, frameWidth, frameHeight, fps, settings, rowsBottomUp),
+                     const std::string& logPath, int frameWidth, int frameHeight,
+                     const std::string& rate, const VideoSettings& settings, bool rowsBottomUp)
+    : command(audioPath, videoPath, frameWidth, frameHeight, rate, settings, rowsBottomUp),
       log(logPath), width(frameWidth), height(frameHeight), lossless(settings.lossless),
       bottomUp(rowsBottomUp),
       frameBytes(lossless ? static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3

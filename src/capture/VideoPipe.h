@@ -35,14 +35,16 @@ VideoSettings videoSettingsFor(int width, int height);
 // The settings of the lossless video.
 VideoSettings losslessSettings();
 
-// ffmpeg's command line for a video of frames width x height at fps, and the
+// ffmpeg's command line for a video of frames width x height at rate ("60",
+// "30000/1001": frames a second, as ffmpeg takes it), and the
 // sound of audioPath, into videoPath: YUV 4:2:0 frames top row first, or,
 // lossless, RGB frames (bottom row first when rgbBottomUp). Null-terminated in
 // pointers(); the strings are kept by the command.
 class FfmpegCommand {
   public:
     FfmpegCommand(const std::string& audioPath, const std::string& videoPath, int width, int height,
-                  int fps, const VideoSettings& settings = {}, bool rgbBottomUp = true);
+                  const std::string& rate, const VideoSettings& settings = {},
+                  bool rgbBottomUp = true);
     const char* const* pointers() const { return argv.data(); }
 
   private:
@@ -56,7 +58,7 @@ class VideoPipe : public FrameSink {
     // audioPath, its messages into logPath. bottomUp: the frames come bottom
     // row first. started() false when ffmpeg could not be started.
     VideoPipe(const std::string& audioPath, const std::string& videoPath,
-              const std::string& logPath, int width, int height, int fps,
+              const std::string& logPath, int width, int height, const std::string& rate,
               const VideoSettings& settings = {}, bool bottomUp = true);
 
     bool started() const { return process.started(); }

@@ -21,7 +21,7 @@ namespace {
 const char* const usage =
     "Usage: palovire [--windowed | --fit] [--from SECONDS] [--loop] [--mute] [--stats]\n"
     "                [--gl-check]\n"
-    "       palovire --capture DIR [--fps N] [--from SECONDS] [--to SECONDS] [--size WxH]\n"
+    "       palovire --capture DIR [--fps N[/D]] [--from SECONDS] [--to SECONDS] [--size WxH]\n"
     "                [--frames] [--lossless] [--stats] [--gl-check]\n"
     "       palovire --help | --version\n"
     "Plays the Palovire demo: 54.5 seconds of pictures and music.\n"
@@ -46,7 +46,8 @@ const char* const usage =
     "                  time i / N) and DIR/audio.wav. Ctrl-C stops it early and keeps\n"
     "                  what was rendered as DIR/demo.interrupted.mp4; an earlier\n"
     "                  DIR/demo.mp4 stays\n"
-    "  --fps N         frames per second of the capture, 1 to 1000 (default 60)\n"
+    "  --fps N[/D]     frames per second of the capture, 1 to 1000 (default 60), or N\n"
+    "                  frames every D seconds, as video rates are (30000/1001: 29.97)\n"
     "  --to SECONDS    end of the capture, not included (default the end, 54.5)\n"
     "  --size WxH      the frames' size, even numbers from 16 (default 800x600): the 4:3\n"
     "                  picture drawn at the largest size that fits, centred, black\n"
@@ -64,6 +65,8 @@ const char* const usage =
     "  Escape          end the demo (so does closing the window)\n";
 
 const char* const program = "palovire: ";
+const char* const fpsMessage = "%s--fps needs a whole number from 1 to %d, or a ratio N/D of "
+                               "whole numbers within those rates (30000/1001), not '%s'\n";
 const char* const sizeMessage =
     "%s--size needs WIDTHxHEIGHT, even whole numbers from %d to %d, not '%s'\n";
 
@@ -79,15 +82,33 @@ bool parseSeconds(const char* text, double& value) {
     return true;
 }
 
-bool parseFps(const char* text, int& value) {
-    if (!text || !*text)
+// One whole number from 1 up to most, nothing before or after it.
+bool parseWhole(const char* text, const char* end, long most, long& value) {
+    if (text == end || *text < '0' || *text > '9') // no sign, no space
         return false;
-    char* end = nullptr;
+    char* stop = nullptr;
     errno = 0;
-    long parsed = std::strtol(text, &end, 10);
-    if (*end != '\0' || errno != 0 || parsed < 1 || parsed > maxCaptureFps)
+    const long parsed = std::strtol(text, &stop, 10);
+    if (stop != end || errno != 0 || parsed < 1 || parsed > most)
         return false;
-    value = static_cast<int>(parsed);
+    value = parsed;
+    return true;
+}
+
+// "N" or "N/D": N frames every D seconds, at least 1 and at most
+// maxCaptureFps a second.
+bool parseFps(const char* text, FixedRate& value) {
+    if (!text)
+        return false;
+    const char* end = text + std::strlen(text);
+    const char* slash = std::strchr(text, '/');
+    long rate = 0, per = 1;
+    if (!parseWhole(text, slash ? slash : end, maxRatePart, rate) ||
+        (slash && !parseWhole(slash + 1, end, maxRatePart, per)))
+        return false;
+    if (rate < per || rate > per * maxCaptureFps)
+        return false;
+    value = FixedRate{static_cast<int>(rate), static_cast<int>(per)};
     return true;
 }
 
@@ -278,8 +299,8 @@ ParseResult checkCombination(const Options& options, const Given& given, double 
     }
     FrameRange range = captureFrames(options);
     if (range.end <= range.first) {
-        std::fprintf(err, "%sno frame at %d fps falls from %g up to %g\n", program, options.fps,
-                     options.from, options.to);
+        std::fprintf(err, "%sno frame at %s fps falls from %g up to %g\n", program,
+                     rateText(options.fps).c_str(), options.from, options.to);
         return usageError(err);
     }
     return ParseResult::Run;
@@ -291,9 +312,16 @@ FrameRange captureFrames(const Options& options) {
     // Decimal seconds times the rate land a hair above whole frames (0.1 * 30).
     const double slack = 1e-6;
     FrameRange range;
-    range.first = static_cast<long>(std::ceil(options.from * options.fps - slack));
-    range.end = static_cast<long>(std::ceil(options.to * options.fps - slack));
+    range.first = static_cast<long>(std::ceil(options.fps.framesAt(options.from) - slack));
+    range.end = static_cast<long>(std::ceil(options.fps.framesAt(options.to) - slack));
     return range;
+}
+
+std::string rateText(FixedRate rate) {
+    std::string text = std::to_string(rate.rate);
+    if (rate.per != 1)
+        text += "/" + std::to_string(rate.per);
+    return text;
 }
 
 const char* programVersion() {
@@ -357,8 +385,7 @@ ParseResult parseOptions(int argc, char** argv, Options& options, std::FILE* out
             break;
         case OptFps:
             if (!parseFps(value, options.fps)) {
-                std::fprintf(err, "%s--fps needs a whole number from 1 to %d, not '%s'\n", program,
-                             maxCaptureFps, value);
+                std::fprintf(err, fpsMessage, program, maxCaptureFps, value);
                 return usageError(err);
             }
             break;
@@ -376,8 +403,7 @@ ParseResult parseOptions(int argc, char** argv, Options& options, std::FILE* out
             else if (optopt == OptSize)
                 std::fprintf(err, sizeMessage, program, minFrameSide, maxFrameSide, "");
             else if (optopt == OptFps)
-                std::fprintf(err, "%s--fps needs a whole number from 1 to %d, not ''\n", program,
-                             maxCaptureFps);
+                std::fprintf(err, fpsMessage, program, maxCaptureFps, "");
             else
                 std::fprintf(err, "%s--%s needs a number of seconds, not ''\n", program,
                              optionName(optopt));
