@@ -33,6 +33,19 @@ struct Options {
     int frameHeight = 600;
     // Capture mode: the video lossless (H.264 in RGB at CRF 0 and FLAC, in Matroska).
     bool lossless = false;
+    // Capture mode: render only part `part` (1 to parts) of the range cut
+    // into `parts` equal runs of frames, a segment that --join joins
+    // (parts 0: the whole range).
+    int part = 0;
+    int parts = 0;
+    // Capture mode: join the parts in the folder into the capture's video.
+    bool join = false;
+    // The options given that change a capture's frames or sound beyond
+    // those a part's record names one by one (--fps, --size, --from, --to,
+    // --lossless): "--name value" each, in the order given. Every option
+    // not listed as changing neither lands here, so that a part made with
+    // an option added later is never joined with parts made without it.
+    std::string otherSettings;
     // Live: the moment the demo starts at. Capture: the first moment captured.
     double from = 0.0;
     double to = SceneTimeline::endTime;
@@ -56,9 +69,15 @@ struct FrameRange {
     long first = 0;
     long end = 0;
 };
+// The most parts a capture is cut into.
+constexpr int maxCaptureParts = 9999;
+
 // Frame i shows time i * per / rate; the range holds every such time with
 // from <= time < to.
 FrameRange captureFrames(const Options& options);
+// The frames of part `part` of `parts` (1 to parts) of range: equal runs,
+// the later ones a frame longer where the count does not divide.
+FrameRange partFrames(FrameRange range, int part, int parts);
 
 // "60" or "60000/1001": the rate as --fps takes it, and as ffmpeg does.
 std::string rateText(FixedRate rate);
