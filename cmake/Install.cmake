@@ -4,6 +4,10 @@ include(GNUInstallDirs)
 # Installing and packaging take what was built and never build: a package
 # made from a tested build tree holds exactly what was tested.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+# Folders that installing makes get these modes, not the umask's, so that
+# the package's folders are the same on any machine.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # The shipped content; the sync log the demo writes (foo.log) is not part of it.
 set(PALOVIRE_DATA_FILES

@@ -72,9 +72,13 @@ endif()
 
 # What every one of the sub-builds is configured with: our compilers, the
 # same build type, ccache when we use it, static libraries, one prefix.
+# The prefix maps of our own files (PALOVIRE_PREFIX_MAPS in CMakeLists.txt)
+# for theirs too: no build folder in what is linked.
+string(JOIN " " THIRD_PARTY_C_FLAGS ${PALOVIRE_PREFIX_MAPS})
 set(THIRD_PARTY_ARGS
   -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
   -DCMAKE_BUILD_TYPE=Release
+  -DCMAKE_C_FLAGS=${THIRD_PARTY_C_FLAGS}
   -DCMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER}
   -DCMAKE_INSTALL_PREFIX=${THIRD_PARTY_PREFIX}
   -DCMAKE_INSTALL_LIBDIR=lib
@@ -209,13 +213,16 @@ add_library(Palovire3p::kissfft ALIAS palovire_kissfft)
 if(EMSCRIPTEN)
   # gl4es: the GL 1.x of the scenes on WebGL. Its CMake writes the library
   # into its own tree (lib/), so it builds from a copy in the build folder.
+  # Its start-up line's compile time is fixed (cmake/fixed-build-date.h).
   set(GL4ES_COPY ${CMAKE_BINARY_DIR}/third_party/gl4es-source)
+  set(GL4ES_C_FLAGS "${THIRD_PARTY_C_FLAGS} -Wno-builtin-macro-redefined")
+  string(APPEND GL4ES_C_FLAGS " -include ${PROJECT_SOURCE_DIR}/cmake/fixed-build-date.h")
   ExternalProject_Add(gl4es_external
     DOWNLOAD_COMMAND ${CMAKE_COMMAND} -E copy_directory ${THIRD_PARTY_SOURCE}/gl4es ${GL4ES_COPY}
     SOURCE_DIR ${GL4ES_COPY}
     PREFIX ${CMAKE_BINARY_DIR}/third_party/gl4es
     CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE} -DCMAKE_BUILD_TYPE=Release
-               -DNOX11=ON -DNOEGL=ON -DSTATICLIB=ON
+               -DCMAKE_C_FLAGS=${GL4ES_C_FLAGS} -DNOX11=ON -DNOEGL=ON -DSTATICLIB=ON
     BUILD_COMMAND $(MAKE) GL
     BUILD_BYPRODUCTS ${GL4ES_COPY}/lib/libGL.a
     INSTALL_COMMAND ""

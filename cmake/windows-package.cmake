@@ -48,9 +48,13 @@ add_custom_command(OUTPUT ${PACKAGE_ZIP}
   COMMAND ${CMAKE_COMMAND} -E copy ${PACKAGE_README} ${PACKAGE_DIR}/README.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${PACKAGE_DATA} ${PACKAGE_DIR}/Data
   ${copy_licences}
-  COMMAND ${CMAKE_COMMAND} -E chdir ${PACKAGE_ROOT}
-          ${CMAKE_COMMAND} -E tar cf ${PACKAGE_ZIP} --format=zip palovire
+  # The same bytes on any machine (cmake/reproducible-zip.cmake).
+  COMMAND ${CMAKE_COMMAND} -DZIP=${PACKAGE_ZIP} -DROOT=${PACKAGE_ROOT} -DNAME=palovire
+          -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DSCRATCH=${CMAKE_BINARY_DIR}/package-zip
+          -P ${PROJECT_SOURCE_DIR}/cmake/reproducible-zip.cmake
   DEPENDS palovire ${PACKAGE_DATA} ${licence_sources} ${PACKAGE_README}
+          ${PROJECT_SOURCE_DIR}/cmake/reproducible-zip.cmake
+          ${PROJECT_SOURCE_DIR}/cmake/source-date-epoch.cmake
   COMMENT "Packing palovire-win64.zip"
   VERBATIM)
 add_custom_target(package_zip ALL DEPENDS ${PACKAGE_ZIP})

@@ -16,10 +16,10 @@ case "${1:-run}" in
   package) wanted=("${build[@]}" dpkg-dev) ;;
   fuzz) wanted=("${build[@]}" clang libclang-rt-14-dev) ;;
   # The Windows build: the mingw-w64 cross compiler, zlib for it, GoogleTest's
-  # sources for the tests (CMake packs the zip), patch for the vendored
-  # libraries' security patches, and Wine with a virtual screen to run what
-  # was built.
-  windows) wanted=(cmake make patch g++-mingw-w64-x86-64 libz-mingw-w64-dev googletest
+  # sources for the tests, patch for the vendored libraries' security
+  # patches, zip for the zip, and Wine with a virtual screen to run what was
+  # built.
+  windows) wanted=(cmake make patch zip g++-mingw-w64-x86-64 libz-mingw-w64-dev googletest
                    wine wine64 xvfb xdotool x11-utils imagemagick icoutils
                    pulseaudio pulseaudio-utils) ;;
   # The browser build: patch (as for Windows), Debian's Emscripten (with its

@@ -2,9 +2,12 @@
 # Builds the Debian package, build/palovire_<version>_<arch>.deb, from a
 # build tree of its own (build/package: the prefix /usr, no tests, benchmarks
 # or tools). Install it with: sudo apt install ./build/palovire_*.deb
+# The package is the same bytes from the same commit on any machine: its
+# times are SOURCE_DATE_EPOCH (the last commit's when not set).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh package
+source scripts/source-date-epoch.sh
 tree=build/package
 mkdir -p "$tree"
 log=$tree/package.log
