@@ -6,7 +6,7 @@
 # by its own CMake into this build folder and installed into one prefix;
 # the targets below are what the rest of our build links:
 #   Palovire3p::mpg123, Palovire3p::jpeg, Palovire3p::png, Palovire3p::kissfft,
-#   Palovire3p::zlib (Debian's libz-mingw-w64-dev).
+#   Palovire3p::zlib.
 include(ExternalProject)
 
 set(THIRD_PARTY_SOURCE ${PROJECT_SOURCE_DIR}/third_party)
@@ -30,45 +30,36 @@ function(palovire_patch_command library out)
       ${ARGN} -P ${PROJECT_SOURCE_DIR}/cmake/patched_source.cmake PARENT_SCOPE)
 endfunction()
 
-if(EMSCRIPTEN)
-  # zlib's own CMake renames a header inside its source tree, so its C files
-  # are compiled here as they are, from the patched copy made at build time;
-  # libpng is pointed at the result.
-  set(ZLIB_COPY ${THIRD_PARTY_PATCHED}/zlib)
-  set(ZLIB_STAMP ${CMAKE_BINARY_DIR}/third_party/zlib-patched.stamp)
-  # Made now: libpng's imported target names it as an include folder.
-  file(MAKE_DIRECTORY ${ZLIB_COPY})
-  set(zlib_files adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback
-      inffast inflate inftrees trees uncompr zutil)
-  list(TRANSFORM zlib_files PREPEND ${ZLIB_COPY}/)
-  list(TRANSFORM zlib_files APPEND .c)
-  palovire_patch_inputs(zlib zlib_inputs)
-  palovire_patch_command(zlib zlib_command -DSTAMP=${ZLIB_STAMP})
-  add_custom_command(OUTPUT ${ZLIB_STAMP}
-    BYPRODUCTS ${zlib_files} ${ZLIB_COPY}/zlib.h ${ZLIB_COPY}/zconf.h
-    COMMAND ${zlib_command}
-    DEPENDS ${zlib_inputs} ${PROJECT_SOURCE_DIR}/cmake/patched_source.cmake
-    COMMENT "Patching zlib" VERBATIM)
-  add_custom_target(zlib_patched DEPENDS ${ZLIB_STAMP})
-  set_property(GLOBAL APPEND PROPERTY PALOVIRE_PATCHED_LIBRARIES zlib:zlib_patched)
-  add_library(palovire_zlib STATIC ${zlib_files})
-  add_dependencies(palovire_zlib zlib_patched)
-  target_compile_options(palovire_zlib PRIVATE -w)
-  target_include_directories(palovire_zlib PUBLIC ${ZLIB_COPY})
-  set_target_properties(palovire_zlib PROPERTIES ARCHIVE_OUTPUT_DIRECTORY ${THIRD_PARTY_PREFIX}/lib
-    OUTPUT_NAME z)
-  add_library(Palovire3p::zlib ALIAS palovire_zlib)
-  set(MINGW_ZLIB ${THIRD_PARTY_PREFIX}/lib/libz.a)
-  set(MINGW_ZLIB_INCLUDE ${ZLIB_COPY})
-  set(ZLIB_DEPENDS palovire_zlib)
-else()
-  find_library(MINGW_ZLIB NAMES libz.a z REQUIRED)
-  find_path(MINGW_ZLIB_INCLUDE zlib.h REQUIRED)
-  add_library(Palovire3p::zlib STATIC IMPORTED GLOBAL)
-  set_target_properties(Palovire3p::zlib PROPERTIES IMPORTED_LOCATION ${MINGW_ZLIB}
-    INTERFACE_INCLUDE_DIRECTORIES ${MINGW_ZLIB_INCLUDE})
-  set(ZLIB_DEPENDS)
-endif()
+# zlib's own CMake renames a header inside its source tree, so its C files
+# are compiled here as they are, from the patched copy made at build time;
+# libpng is pointed at the result.
+set(ZLIB_COPY ${THIRD_PARTY_PATCHED}/zlib)
+set(ZLIB_STAMP ${CMAKE_BINARY_DIR}/third_party/zlib-patched.stamp)
+# Made now: libpng's imported target names it as an include folder.
+file(MAKE_DIRECTORY ${ZLIB_COPY})
+set(zlib_files adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback
+    inffast inflate inftrees trees uncompr zutil)
+list(TRANSFORM zlib_files PREPEND ${ZLIB_COPY}/)
+list(TRANSFORM zlib_files APPEND .c)
+palovire_patch_inputs(zlib zlib_inputs)
+palovire_patch_command(zlib zlib_command -DSTAMP=${ZLIB_STAMP})
+add_custom_command(OUTPUT ${ZLIB_STAMP}
+  BYPRODUCTS ${zlib_files} ${ZLIB_COPY}/zlib.h ${ZLIB_COPY}/zconf.h
+  COMMAND ${zlib_command}
+  DEPENDS ${zlib_inputs} ${PROJECT_SOURCE_DIR}/cmake/patched_source.cmake
+  COMMENT "Patching zlib" VERBATIM)
+add_custom_target(zlib_patched DEPENDS ${ZLIB_STAMP})
+set_property(GLOBAL APPEND PROPERTY PALOVIRE_PATCHED_LIBRARIES zlib:zlib_patched)
+add_library(palovire_zlib STATIC ${zlib_files})
+add_dependencies(palovire_zlib zlib_patched)
+target_compile_options(palovire_zlib PRIVATE -w)
+target_include_directories(palovire_zlib PUBLIC ${ZLIB_COPY})
+set_target_properties(palovire_zlib PROPERTIES ARCHIVE_OUTPUT_DIRECTORY ${THIRD_PARTY_PREFIX}/lib
+  OUTPUT_NAME z)
+add_library(Palovire3p::zlib ALIAS palovire_zlib)
+set(THIRD_PARTY_ZLIB ${THIRD_PARTY_PREFIX}/lib/libz.a)
+set(THIRD_PARTY_ZLIB_INCLUDE ${ZLIB_COPY})
+set(ZLIB_DEPENDS palovire_zlib)
 
 # What every one of the sub-builds is configured with: our compilers, the
 # same build type, ccache when we use it, static libraries, one prefix.
@@ -177,7 +168,7 @@ palovire_imported(jpeg libjpeg.a)
 palovire_external(png libpng
   TARGETS png_static
   ARGS -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
-       -DZLIB_LIBRARY=${MINGW_ZLIB} -DZLIB_INCLUDE_DIR=${MINGW_ZLIB_INCLUDE}
+       -DZLIB_LIBRARY=${THIRD_PARTY_ZLIB} -DZLIB_INCLUDE_DIR=${THIRD_PARTY_ZLIB_INCLUDE}
   BYPRODUCTS ${THIRD_PARTY_PREFIX}/lib/libpng16.a
   DEPENDS ${ZLIB_DEPENDS}
   INSTALL ${CMAKE_COMMAND} -E copy <BINARY_DIR>/libpng16.a ${THIRD_PARTY_PREFIX}/lib
