@@ -57,7 +57,13 @@ set(PALOVIRE_MAINTAINER "The Palovire Demo developers <maintainers@users.noreply
     CACHE STRING "The Maintainer field of the Debian package")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME palovire)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# A release's package names its commit (scripts/release.sh sets this).
+set(PALOVIRE_PACKAGE_VERSION "" CACHE STRING "The package's version, when not the project's")
+if(PALOVIRE_PACKAGE_VERSION)
+  set(CPACK_PACKAGE_VERSION ${PALOVIRE_PACKAGE_VERSION})
+else()
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+endif()
 set(CPACK_PACKAGE_VENDOR "The Palovire Demo developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "real-time audiovisual demo with its own soundtrack")
 # Lines of the long description, each under 80 columns as Debian asks.

@@ -3,7 +3,9 @@
 # build tree of its own (build/package: the prefix /usr, no tests, benchmarks
 # or tools). Install it with: sudo apt install ./build/palovire_*.deb
 # The package is the same bytes from the same commit on any machine: its
-# times are SOURCE_DATE_EPOCH (the last commit's when not set).
+# times are SOURCE_DATE_EPOCH (the last commit's when not set). Its version
+# is the project's, or PALOVIRE_PACKAGE_VERSION when set (scripts/release.sh
+# names the commit in it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh package
@@ -17,6 +19,7 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 flags() { dpkg-buildflags --get "$1"; }
 if ! { cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
          -DPALOVIRE_TESTS=OFF -DPALOVIRE_BENCH=OFF -DPALOVIRE_TOOLS=OFF \
+         -DPALOVIRE_PACKAGE_VERSION="${PALOVIRE_PACKAGE_VERSION:-}" \
          -DCMAKE_C_FLAGS="$(flags CPPFLAGS) $(flags CFLAGS)" \
          -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
          -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" &&
