@@ -156,9 +156,12 @@ endif()
 
 # No SIMD: it would need nasm, and the demo decodes four small pictures.
 # The install prefix is set above; its own Windows default (c:/...) fails.
+# Its version line names a build, by default the day it was configured: a
+# fixed word instead, so that the library is the same bytes any day.
 palovire_external(jpeg libjpeg-turbo
   TARGETS jpeg-static
   ARGS -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF
+       -DBUILD=palovire
   BYPRODUCTS ${THIRD_PARTY_PREFIX}/lib/libjpeg.a
   INSTALL ${CMAKE_COMMAND} -E copy <BINARY_DIR>/libjpeg.a ${THIRD_PARTY_PREFIX}/lib
   COMMAND ${CMAKE_COMMAND} -E copy <SOURCE_DIR>/jpeglib.h <SOURCE_DIR>/jmorecfg.h

@@ -10,6 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh package
 source scripts/source-date-epoch.sh
+# CPack gives the package's own members (control.tar.gz, data.tar.gz) the
+# modes they were written with: the umask's, fixed here.
+umask 022
 tree=build/package
 mkdir -p "$tree"
 log=$tree/package.log
