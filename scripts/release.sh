@@ -52,6 +52,11 @@ long_step "Building the Windows zip in build-windows/ (minutes the first time)" 
 long_step "Building the browser page in build-web/ (minutes the first time)" \
   build-web/build.log scripts/build-web.sh --quiet palovire_web_page
 
+# What was built must be the commit named: nothing changed meanwhile.
+if [[ $(git rev-parse --short=12 HEAD) != "$commit" || -n $(git status --porcelain) ]]; then
+  echo "release.sh: the tree changed while the release was built; nothing written to release/" >&2
+  exit 1
+fi
 rm -rf release
 mkdir release
 cp build/"palovire_${version}_${arch}.deb" release/
