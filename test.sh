@@ -16,6 +16,7 @@ long_step "Building the browser page in build-web/ (minutes the first time)" \
   build-web/build.log scripts/build-web.sh --quiet
 # The drivers label (minutes on three GL drivers) runs in scripts/sanitize.sh;
 # the page in Firefox and WebKit (labels web_firefox, web_webkit: minutes
-# more) in CI's second stage, or by hand: cd build && ctest -L 'web_firefox|web_webkit'.
+# more) in CI's second stage, or by hand: cd build && ctest -L 'web_firefox|web_webkit';
+# the release built twice (label release) in CI after scripts/release.sh.
 echo "Running the tests in build/ (each failure's output is shown; full log: build/Testing/Temporary/LastTest.log)" >&2
-cd build && ctest --output-on-failure -j2 -LE '^(drivers|web_firefox|web_webkit)$' "$@"
+cd build && ctest --output-on-failure -j2 -LE '^(drivers|web_firefox|web_webkit|release)$' "$@"

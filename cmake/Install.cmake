@@ -4,6 +4,10 @@ include(GNUInstallDirs)
 # Installing and packaging take what was built and never build: a package
 # made from a tested build tree holds exactly what was tested.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+# Folders that installing makes get these modes, not the umask's, so that
+# the package's folders are the same on any machine.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # The shipped content; the sync log the demo writes (foo.log) is not part of it.
 set(PALOVIRE_DATA_FILES
@@ -53,7 +57,13 @@ set(PALOVIRE_MAINTAINER "The Palovire Demo developers <maintainers@users.noreply
     CACHE STRING "The Maintainer field of the Debian package")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME palovire)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# A release's package names its commit (scripts/release.sh sets this).
+set(PALOVIRE_PACKAGE_VERSION "" CACHE STRING "The package's version, when not the project's")
+if(PALOVIRE_PACKAGE_VERSION)
+  set(CPACK_PACKAGE_VERSION ${PALOVIRE_PACKAGE_VERSION})
+else()
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+endif()
 set(CPACK_PACKAGE_VENDOR "The Palovire Demo developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "real-time audiovisual demo with its own soundtrack")
 # Lines of the long description, each under 80 columns as Debian asks.

@@ -1,6 +1,8 @@
 # Run at every build (cmake -P), so that the version stays current: writes
 # OUTPUT, a header that defines PALOVIRE_VERSION as VERSION, followed by the
-# checkout's `git describe` when SOURCE_DIR is the top of a git checkout.
+# checkout's `git describe` when SOURCE_DIR is the top of a git checkout,
+# the commit's name 12 digits long whatever the size of the repository, so
+# that two clones of one commit describe it alike.
 # The header is rewritten only when its text changes.
 cmake_minimum_required(VERSION 3.22)
 set(version "${VERSION}")
@@ -14,7 +16,7 @@ if(GIT)
   endif()
   # A source tree unpacked inside some other checkout is not described by it.
   if(topResult EQUAL 0 AND top STREQUAL source)
-    execute_process(COMMAND "${GIT}" -C "${SOURCE_DIR}" describe --always --dirty
+    execute_process(COMMAND "${GIT}" -C "${SOURCE_DIR}" describe --always --dirty --abbrev=12
                     OUTPUT_VARIABLE described RESULT_VARIABLE describeResult
                     OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     if(describeResult EQUAL 0 AND described)

@@ -6,7 +6,7 @@
 # by its own CMake into this build folder and installed into one prefix;
 # the targets below are what the rest of our build links:
 #   Palovire3p::mpg123, Palovire3p::jpeg, Palovire3p::png, Palovire3p::kissfft,
-#   Palovire3p::zlib (Debian's libz-mingw-w64-dev).
+#   Palovire3p::zlib.
 include(ExternalProject)
 
 set(THIRD_PARTY_SOURCE ${PROJECT_SOURCE_DIR}/third_party)
@@ -30,51 +30,46 @@ function(palovire_patch_command library out)
       ${ARGN} -P ${PROJECT_SOURCE_DIR}/cmake/patched_source.cmake PARENT_SCOPE)
 endfunction()
 
-if(EMSCRIPTEN)
-  # zlib's own CMake renames a header inside its source tree, so its C files
-  # are compiled here as they are, from the patched copy made at build time;
-  # libpng is pointed at the result.
-  set(ZLIB_COPY ${THIRD_PARTY_PATCHED}/zlib)
-  set(ZLIB_STAMP ${CMAKE_BINARY_DIR}/third_party/zlib-patched.stamp)
-  # Made now: libpng's imported target names it as an include folder.
-  file(MAKE_DIRECTORY ${ZLIB_COPY})
-  set(zlib_files adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback
-      inffast inflate inftrees trees uncompr zutil)
-  list(TRANSFORM zlib_files PREPEND ${ZLIB_COPY}/)
-  list(TRANSFORM zlib_files APPEND .c)
-  palovire_patch_inputs(zlib zlib_inputs)
-  palovire_patch_command(zlib zlib_command -DSTAMP=${ZLIB_STAMP})
-  add_custom_command(OUTPUT ${ZLIB_STAMP}
-    BYPRODUCTS ${zlib_files} ${ZLIB_COPY}/zlib.h ${ZLIB_COPY}/zconf.h
-    COMMAND ${zlib_command}
-    DEPENDS ${zlib_inputs} ${PROJECT_SOURCE_DIR}/cmake/patched_source.cmake
-    COMMENT "Patching zlib" VERBATIM)
-  add_custom_target(zlib_patched DEPENDS ${ZLIB_STAMP})
-  set_property(GLOBAL APPEND PROPERTY PALOVIRE_PATCHED_LIBRARIES zlib:zlib_patched)
-  add_library(palovire_zlib STATIC ${zlib_files})
-  add_dependencies(palovire_zlib zlib_patched)
-  target_compile_options(palovire_zlib PRIVATE -w)
-  target_include_directories(palovire_zlib PUBLIC ${ZLIB_COPY})
-  set_target_properties(palovire_zlib PROPERTIES ARCHIVE_OUTPUT_DIRECTORY ${THIRD_PARTY_PREFIX}/lib
-    OUTPUT_NAME z)
-  add_library(Palovire3p::zlib ALIAS palovire_zlib)
-  set(MINGW_ZLIB ${THIRD_PARTY_PREFIX}/lib/libz.a)
-  set(MINGW_ZLIB_INCLUDE ${ZLIB_COPY})
-  set(ZLIB_DEPENDS palovire_zlib)
-else()
-  find_library(MINGW_ZLIB NAMES libz.a z REQUIRED)
-  find_path(MINGW_ZLIB_INCLUDE zlib.h REQUIRED)
-  add_library(Palovire3p::zlib STATIC IMPORTED GLOBAL)
-  set_target_properties(Palovire3p::zlib PROPERTIES IMPORTED_LOCATION ${MINGW_ZLIB}
-    INTERFACE_INCLUDE_DIRECTORIES ${MINGW_ZLIB_INCLUDE})
-  set(ZLIB_DEPENDS)
-endif()
+# zlib's own CMake renames a header inside its source tree, so its C files
+# are compiled here as they are, from the patched copy made at build time;
+# libpng is pointed at the result.
+set(ZLIB_COPY ${THIRD_PARTY_PATCHED}/zlib)
+set(ZLIB_STAMP ${CMAKE_BINARY_DIR}/third_party/zlib-patched.stamp)
+# Made now: libpng's imported target names it as an include folder.
+file(MAKE_DIRECTORY ${ZLIB_COPY})
+set(zlib_files adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback
+    inffast inflate inftrees trees uncompr zutil)
+list(TRANSFORM zlib_files PREPEND ${ZLIB_COPY}/)
+list(TRANSFORM zlib_files APPEND .c)
+palovire_patch_inputs(zlib zlib_inputs)
+palovire_patch_command(zlib zlib_command -DSTAMP=${ZLIB_STAMP})
+add_custom_command(OUTPUT ${ZLIB_STAMP}
+  BYPRODUCTS ${zlib_files} ${ZLIB_COPY}/zlib.h ${ZLIB_COPY}/zconf.h
+  COMMAND ${zlib_command}
+  DEPENDS ${zlib_inputs} ${PROJECT_SOURCE_DIR}/cmake/patched_source.cmake
+  COMMENT "Patching zlib" VERBATIM)
+add_custom_target(zlib_patched DEPENDS ${ZLIB_STAMP})
+set_property(GLOBAL APPEND PROPERTY PALOVIRE_PATCHED_LIBRARIES zlib:zlib_patched)
+add_library(palovire_zlib STATIC ${zlib_files})
+add_dependencies(palovire_zlib zlib_patched)
+target_compile_options(palovire_zlib PRIVATE -w)
+target_include_directories(palovire_zlib PUBLIC ${ZLIB_COPY})
+set_target_properties(palovire_zlib PROPERTIES ARCHIVE_OUTPUT_DIRECTORY ${THIRD_PARTY_PREFIX}/lib
+  OUTPUT_NAME z)
+add_library(Palovire3p::zlib ALIAS palovire_zlib)
+set(THIRD_PARTY_ZLIB ${THIRD_PARTY_PREFIX}/lib/libz.a)
+set(THIRD_PARTY_ZLIB_INCLUDE ${ZLIB_COPY})
+set(ZLIB_DEPENDS palovire_zlib)
 
 # What every one of the sub-builds is configured with: our compilers, the
 # same build type, ccache when we use it, static libraries, one prefix.
+# The prefix maps of our own files (PALOVIRE_PREFIX_MAPS in CMakeLists.txt)
+# for theirs too: no build folder in what is linked.
+string(JOIN " " THIRD_PARTY_C_FLAGS ${PALOVIRE_PREFIX_MAPS})
 set(THIRD_PARTY_ARGS
   -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
   -DCMAKE_BUILD_TYPE=Release
+  -DCMAKE_C_FLAGS=${THIRD_PARTY_C_FLAGS}
   -DCMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER}
   -DCMAKE_INSTALL_PREFIX=${THIRD_PARTY_PREFIX}
   -DCMAKE_INSTALL_LIBDIR=lib
@@ -161,9 +156,12 @@ endif()
 
 # No SIMD: it would need nasm, and the demo decodes four small pictures.
 # The install prefix is set above; its own Windows default (c:/...) fails.
+# Its version line names a build, by default the day it was configured: a
+# fixed word instead, so that the library is the same bytes any day.
 palovire_external(jpeg libjpeg-turbo
   TARGETS jpeg-static
   ARGS -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF
+       -DBUILD=palovire
   BYPRODUCTS ${THIRD_PARTY_PREFIX}/lib/libjpeg.a
   INSTALL ${CMAKE_COMMAND} -E copy <BINARY_DIR>/libjpeg.a ${THIRD_PARTY_PREFIX}/lib
   COMMAND ${CMAKE_COMMAND} -E copy <SOURCE_DIR>/jpeglib.h <SOURCE_DIR>/jmorecfg.h
@@ -173,7 +171,7 @@ palovire_imported(jpeg libjpeg.a)
 palovire_external(png libpng
   TARGETS png_static
   ARGS -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
-       -DZLIB_LIBRARY=${MINGW_ZLIB} -DZLIB_INCLUDE_DIR=${MINGW_ZLIB_INCLUDE}
+       -DZLIB_LIBRARY=${THIRD_PARTY_ZLIB} -DZLIB_INCLUDE_DIR=${THIRD_PARTY_ZLIB_INCLUDE}
   BYPRODUCTS ${THIRD_PARTY_PREFIX}/lib/libpng16.a
   DEPENDS ${ZLIB_DEPENDS}
   INSTALL ${CMAKE_COMMAND} -E copy <BINARY_DIR>/libpng16.a ${THIRD_PARTY_PREFIX}/lib
@@ -209,13 +207,16 @@ add_library(Palovire3p::kissfft ALIAS palovire_kissfft)
 if(EMSCRIPTEN)
   # gl4es: the GL 1.x of the scenes on WebGL. Its CMake writes the library
   # into its own tree (lib/), so it builds from a copy in the build folder.
+  # Its start-up line's compile time is fixed (cmake/fixed-build-date.h).
   set(GL4ES_COPY ${CMAKE_BINARY_DIR}/third_party/gl4es-source)
+  set(GL4ES_C_FLAGS "${THIRD_PARTY_C_FLAGS} -Wno-builtin-macro-redefined")
+  string(APPEND GL4ES_C_FLAGS " -include ${PROJECT_SOURCE_DIR}/cmake/fixed-build-date.h")
   ExternalProject_Add(gl4es_external
     DOWNLOAD_COMMAND ${CMAKE_COMMAND} -E copy_directory ${THIRD_PARTY_SOURCE}/gl4es ${GL4ES_COPY}
     SOURCE_DIR ${GL4ES_COPY}
     PREFIX ${CMAKE_BINARY_DIR}/third_party/gl4es
     CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE} -DCMAKE_BUILD_TYPE=Release
-               -DNOX11=ON -DNOEGL=ON -DSTATICLIB=ON
+               -DCMAKE_C_FLAGS=${GL4ES_C_FLAGS} -DNOX11=ON -DNOEGL=ON -DSTATICLIB=ON
     BUILD_COMMAND $(MAKE) GL
     BUILD_BYPRODUCTS ${GL4ES_COPY}/lib/libGL.a
     INSTALL_COMMAND ""

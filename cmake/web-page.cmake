@@ -49,7 +49,13 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/palovire-web.zip
   COMMAND ${CMAKE_COMMAND} -E rm -f ${CMAKE_BINARY_DIR}/palovire-web.zip
   # What earlier builds of the page left: the wasm beside the script, Data/ as it lies.
   COMMAND ${CMAKE_COMMAND} -DPAGE=${WEB_PAGE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/web-page-clean.cmake
-  COMMAND zip -q -r -X ${CMAKE_BINARY_DIR}/palovire-web.zip palovire-web
+  # The same bytes on any machine (cmake/reproducible-zip.cmake).
+  COMMAND ${CMAKE_COMMAND} -DZIP=${CMAKE_BINARY_DIR}/palovire-web.zip -DROOT=${CMAKE_BINARY_DIR}
+          -DNAME=palovire-web -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+          -DSCRATCH=${CMAKE_BINARY_DIR}/palovire-web-zip
+          -P ${PROJECT_SOURCE_DIR}/cmake/reproducible-zip.cmake
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  DEPENDS palovire ${page_outputs} ${data_outputs} ${WEB_PAGE_DIR}/data-files.js)
+  DEPENDS palovire ${page_outputs} ${data_outputs} ${WEB_PAGE_DIR}/data-files.js
+          ${PROJECT_SOURCE_DIR}/cmake/reproducible-zip.cmake
+          ${PROJECT_SOURCE_DIR}/cmake/source-date-epoch.cmake)
 add_custom_target(palovire_web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/palovire-web.zip)

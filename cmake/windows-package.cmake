@@ -10,10 +10,10 @@ file(GLOB PACKAGE_DATA CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/Data/*.png ${PROJECT_SOURCE_DIR}/Data/*.jpg
   ${PROJECT_SOURCE_DIR}/Data/*.ebr ${PROJECT_SOURCE_DIR}/Data/*.mp3)
 
-# Licence texts, each under the name it has in the zip: ours, the four
-# libraries from third_party/, zlib, and the runtime that -static links in
+# Licence texts, each under the name it has in the zip: ours, the five
+# libraries from third_party/, and the runtime that -static links in
 # (mingw-w64's CRT and winpthreads; libgcc and libstdc++ under the GCC
-# Runtime Library Exception), the last three as Debian ships them.
+# Runtime Library Exception), the last two as Debian ships them.
 set(THIRD_PARTY_SOURCE ${PROJECT_SOURCE_DIR}/third_party)
 set(PACKAGE_LICENCES
   palovire.txt ${PROJECT_SOURCE_DIR}/LICENSE
@@ -23,7 +23,7 @@ set(PACKAGE_LICENCES
   libpng-LICENSE.txt ${THIRD_PARTY_SOURCE}/libpng/LICENSE
   kissfft-COPYING.txt ${THIRD_PARTY_SOURCE}/kissfft/COPYING
   kissfft-BSD-3-Clause.txt ${THIRD_PARTY_SOURCE}/kissfft/LICENSES/BSD-3-Clause
-  zlib-copyright.txt /usr/share/doc/libz-mingw-w64/copyright
+  zlib-LICENSE.txt ${THIRD_PARTY_SOURCE}/zlib/LICENSE
   mingw-w64-runtime-and-winpthreads-copyright.txt /usr/share/doc/mingw-w64-x86-64-dev/copyright
   gcc-runtime-libraries-and-exception-copyright.txt /usr/share/doc/gcc-mingw-w64-base/copyright
   README.txt ${PROJECT_SOURCE_DIR}/cmake/windows-licences.txt)
@@ -48,9 +48,13 @@ add_custom_command(OUTPUT ${PACKAGE_ZIP}
   COMMAND ${CMAKE_COMMAND} -E copy ${PACKAGE_README} ${PACKAGE_DIR}/README.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${PACKAGE_DATA} ${PACKAGE_DIR}/Data
   ${copy_licences}
-  COMMAND ${CMAKE_COMMAND} -E chdir ${PACKAGE_ROOT}
-          ${CMAKE_COMMAND} -E tar cf ${PACKAGE_ZIP} --format=zip palovire
+  # The same bytes on any machine (cmake/reproducible-zip.cmake).
+  COMMAND ${CMAKE_COMMAND} -DZIP=${PACKAGE_ZIP} -DROOT=${PACKAGE_ROOT} -DNAME=palovire
+          -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DSCRATCH=${CMAKE_BINARY_DIR}/package-zip
+          -P ${PROJECT_SOURCE_DIR}/cmake/reproducible-zip.cmake
   DEPENDS palovire ${PACKAGE_DATA} ${licence_sources} ${PACKAGE_README}
+          ${PROJECT_SOURCE_DIR}/cmake/reproducible-zip.cmake
+          ${PROJECT_SOURCE_DIR}/cmake/source-date-epoch.cmake
   COMMENT "Packing palovire-win64.zip"
   VERBATIM)
 add_custom_target(package_zip ALL DEPENDS ${PACKAGE_ZIP})

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a purpose needs, only those missing.
-# Usage: scripts/deps.sh run|test|content|capture|package|fuzz|windows|web
+# Usage: scripts/deps.sh run|test|content|capture|package|release|fuzz|windows|web
 set -euo pipefail
 
 build=(cmake g++ make pkg-config libsdl2-dev libmpg123-dev libkissfft-dev libpng-dev zlib1g-dev
@@ -15,12 +15,14 @@ case "${1:-run}" in
   content) wanted=("${build[@]}" lame sox) ;;
   capture) wanted=("${build[@]}" ffmpeg) ;;
   package) wanted=("${build[@]}" dpkg-dev) ;;
+  # A release (scripts/release.sh; the Windows and browser builds install their
+  # own), and diffoscope, which names what differs between two of them.
+  release) wanted=("${build[@]}" git dpkg-dev diffoscope-minimal) ;;
   fuzz) wanted=("${build[@]}" clang libclang-rt-14-dev) ;;
-  # The Windows build: the mingw-w64 cross compiler, zlib for it, GoogleTest's
-  # sources for the tests (CMake packs the zip), patch for the vendored
-  # libraries' security patches, and Wine with a virtual screen to run what
-  # was built.
-  windows) wanted=(cmake make patch g++-mingw-w64-x86-64 libz-mingw-w64-dev googletest
+  # The Windows build: the mingw-w64 cross compiler, GoogleTest's sources for
+  # the tests, patch for the vendored libraries' security patches, zip for
+  # the zip, and Wine with a virtual screen to run what was built.
+  windows) wanted=(cmake make patch zip g++-mingw-w64-x86-64 googletest
                    wine wine64 xvfb xdotool x11-utils imagemagick icoutils
                    pulseaudio pulseaudio-utils) ;;
   # The browser build: patch (as for Windows), Debian's Emscripten (with its
@@ -32,7 +34,7 @@ case "${1:-run}" in
   web) wanted=(cmake make patch emscripten nodejs node-acorn zip chromium python3-websocket
                python3-pil python3-numpy imagemagick firefox-esr webkit2gtk-driver
                libwebkit2gtk-4.1-0 xvfb pulseaudio pulseaudio-utils) ;;
-  *) echo "usage: $0 run|test|content|capture|package|fuzz|windows|web" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|content|capture|package|release|fuzz|windows|web" >&2; exit 2 ;;
 esac
 
 missing=()
