@@ -17,6 +17,8 @@ struct Options {
     bool stats = false;
     // Report every GL error with its pass; the run then exits 1 (live and capture).
     bool glCheck = false;
+    // The gentle version: no flash beyond the photosensitivity guidelines' limits.
+    bool gentle = false;
     // Capture mode: render offline into this folder (null: play live).
     // Frames i / fps for i from ceil(from * fps) up to, not including, to * fps.
     const char* captureDir = nullptr;
