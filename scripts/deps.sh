@@ -10,7 +10,8 @@ case "${1:-run}" in
   test) wanted=("${build[@]}" libgtest-dev libgmock-dev libbenchmark-dev libspng-dev
                 xvfb xdotool wmctrl openbox x11-utils x11-apps imagemagick sox ffmpeg
                 dpkg-dev desktop-file-utils mesa-vulkan-drivers
-                weston xwayland python3-numpy python3-pil) ;;
+                weston xwayland python3-numpy python3-pil
+                slurm-wlm munge parallel iproute2) ;;
   content) wanted=("${build[@]}" lame sox) ;;
   capture) wanted=("${build[@]}" ffmpeg) ;;
   package) wanted=("${build[@]}" dpkg-dev) ;;

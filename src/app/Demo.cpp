@@ -80,8 +80,20 @@ bool Demo::start() {
         std::fprintf(stderr, "%s\n", missingData.c_str());
     if (capture) {
         recorder = std::make_unique<Capture>(captureChoices(options));
-        if (!recorder->prepare())
+        switch (recorder->prepare()) {
+        case Capture::Prepared::Render:
+            break;
+        case Capture::Prepared::Done:
+            exitCode = 0;
             return false;
+        case Capture::Prepared::Failed:
+            return false;
+        case Capture::Prepared::Refused:
+            exitCode = 2;
+            return false;
+        }
+        if (options.join)
+            return joinParts();
     }
     // Decoded while the window is set up; gone, with anything not taken, at time zero.
     const char* pictures[SceneTimeline::maxPictures];
@@ -156,6 +168,14 @@ bool Demo::start() {
     controls = std::make_unique<LiveControls>(*passes, *timer, *music, options.loop);
     live = std::make_unique<LiveRun>(*window, *passes, *controls, *music, stats.get(), startedAt);
     return true;
+}
+
+// No window: the parts are copied, and only the soundtrack is needed, whole.
+bool Demo::joinParts() {
+    music = std::make_unique<Music>(&recorder->soundDevice(), false);
+    music->start(display.window(), soundtrack, 0.0);
+    exitCode = recorder->join(*music);
+    return false;
 }
 
 bool Demo::step() {

@@ -55,6 +55,8 @@ class Demo {
     bool renderCaptureFrame(long frame, int fps);
 
   private:
+    bool joinParts();
+
     platform::Display& display;
     platform::Counter& counter;
     Options options;

@@ -53,6 +53,13 @@ void CaptureProgress::update(long passes, bool force) {
     show(next < first);
 }
 
+void CaptureProgress::ranUp() {
+    lastAt = now();
+    next = first;
+    if (writingFrom < 0)
+        writingFrom = lastAt;
+}
+
 void CaptureProgress::show(bool runningUp) {
     const char* start = inPlace ? "\r" : "";
     const char* finish = inPlace ? "   " : "\n";

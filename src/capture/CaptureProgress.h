@@ -18,6 +18,8 @@ class CaptureProgress {
     // Passes 0 up to, not including, next have ended. force: show a line
     // now, whatever the time.
     void update(long next, bool force = false);
+    // The run-up has ended: the passes before first have run, nothing shown.
+    void ranUp();
     // The last word, ending the line: passes up to next have ended.
     void finish(long next);
 

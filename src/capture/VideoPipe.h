@@ -35,14 +35,18 @@ VideoSettings videoSettingsFor(int width, int height);
 // The settings of the lossless video.
 VideoSettings losslessSettings();
 
-// ffmpeg's command line for a video of frames width x height at fps, and the
-// sound of audioPath, into videoPath: YUV 4:2:0 frames top row first, or,
+// ffmpeg's command line for a video of frames width x height at rate ("60",
+// "30000/1001": frames a second, as ffmpeg takes it), and the
+// sound of audioPath, into videoPath. With no audioPath, a segment of a
+// capture cut into parts: the video alone, its first frame at startSeconds,
+// for --join to join. Frames: YUV 4:2:0 frames top row first, or,
 // lossless, RGB frames (bottom row first when rgbBottomUp). Null-terminated in
 // pointers(); the strings are kept by the command.
 class FfmpegCommand {
   public:
     FfmpegCommand(const std::string& audioPath, const std::string& videoPath, int width, int height,
-                  int fps, const VideoSettings& settings = {}, bool rgbBottomUp = true);
+                  const std::string& rate, const VideoSettings& settings = {},
+                  bool rgbBottomUp = true, double startSeconds = 0);
     const char* const* pointers() const { return argv.data(); }
 
   private:
@@ -54,10 +58,11 @@ class VideoPipe : public FrameSink {
   public:
     // Starts ffmpeg writing videoPath (replaced) from the frames to come and
     // audioPath, its messages into logPath. bottomUp: the frames come bottom
-    // row first. started() false when ffmpeg could not be started.
+    // row first. No audioPath: a segment starting at startSeconds
+    // (FfmpegCommand). started() false when ffmpeg could not be started.
     VideoPipe(const std::string& audioPath, const std::string& videoPath,
-              const std::string& logPath, int width, int height, int fps,
-              const VideoSettings& settings = {}, bool bottomUp = true);
+              const std::string& logPath, int width, int height, const std::string& rate,
+              const VideoSettings& settings = {}, bool bottomUp = true, double startSeconds = 0);
 
     bool started() const { return process.started(); }
     // Sends the frame to ffmpeg (converted to YUV first unless lossless),

@@ -21,8 +21,9 @@ namespace {
 const char* const usage =
     "Usage: palovire [--windowed | --fit] [--from SECONDS] [--loop] [--mute] [--gentle]\n"
     "                [--stats] [--gl-check]\n"
-    "       palovire --capture DIR [--fps N] [--from SECONDS] [--to SECONDS] [--size WxH]\n"
-    "                [--frames] [--lossless] [--gentle] [--stats] [--gl-check]\n"
+    "       palovire --capture DIR [--fps N[/D]] [--from SECONDS] [--to SECONDS] [--size WxH]\n"
+    "                [--frames] [--lossless] [--part K/N | --join] [--gentle] [--stats]\n"
+    "                [--gl-check]\n"
     "       palovire --help | --version\n"
     "Plays the Palovire demo: 54.5 seconds of pictures and music.\n"
     "It finds its Data/ folder in the working folder, beside the program, or where it\n"
@@ -48,7 +49,8 @@ const char* const usage =
     "                  time i / N) and DIR/audio.wav. Ctrl-C stops it early and keeps\n"
     "                  what was rendered as DIR/demo.interrupted.mp4; an earlier\n"
     "                  DIR/demo.mp4 stays\n"
-    "  --fps N         frames per second of the capture, 1 to 1000 (default 60)\n"
+    "  --fps N[/D]     frames per second of the capture, 1 to 1000 (default 60), or N\n"
+    "                  frames every D seconds, as video rates are (30000/1001: 29.97)\n"
     "  --to SECONDS    end of the capture, not included (default the end, 54.5)\n"
     "  --size WxH      the frames' size, even numbers from 16 (default 800x600): the 4:3\n"
     "                  picture drawn at the largest size that fits, centred, black\n"
@@ -56,6 +58,13 @@ const char* const usage =
     "  --frames        with the video, also the PNG frames and audio.wav\n"
     "  --lossless      the video lossless for archiving: DIR/demo.mkv, H.264 in RGB at\n"
     "                  CRF 0 and FLAC, the frames' exact pixels, instead of demo.mp4\n"
+    "  --part K/N      render only part K of the capture cut into N equal runs of\n"
+    "                  frames: DIR/part-K-of-N.mp4, video alone, and its record;\n"
+    "                  a part already complete with the same settings is left as it is\n"
+    "  --join          join the N parts in DIR, each complete and made with the same\n"
+    "                  options as the join's, into DIR/demo.mp4 (demo.mkv with\n"
+    "                  --lossless) without re-encoding them, with the sound of the\n"
+    "                  whole capture\n"
     "  --version       print the version and exit\n"
     "  --help          print this help and exit\n"
     "\n"
@@ -66,6 +75,10 @@ const char* const usage =
     "  Escape          end the demo (so does closing the window)\n";
 
 const char* const program = "palovire: ";
+const char* const fpsMessage = "%s--fps needs a whole number from 1 to %d, or a ratio N/D of "
+                               "whole numbers within those rates (30000/1001), not '%s'\n";
+const char* const partMessage =
+    "%s--part needs K/N, part K of N with 1 <= K <= N <= %d, not '%s'\n";
 const char* const sizeMessage =
     "%s--size needs WIDTHxHEIGHT, even whole numbers from %d to %d, not '%s'\n";
 
@@ -81,15 +94,48 @@ bool parseSeconds(const char* text, double& value) {
     return true;
 }
 
-bool parseFps(const char* text, int& value) {
-    if (!text || !*text)
+// One whole number from 1 up to most, nothing before or after it.
+bool parseWhole(const char* text, const char* end, long most, long& value) {
+    if (text == end || *text < '0' || *text > '9') // no sign, no space
         return false;
-    char* end = nullptr;
+    char* stop = nullptr;
     errno = 0;
-    long parsed = std::strtol(text, &end, 10);
-    if (*end != '\0' || errno != 0 || parsed < 1 || parsed > maxCaptureFps)
+    const long parsed = std::strtol(text, &stop, 10);
+    if (stop != end || errno != 0 || parsed < 1 || parsed > most)
         return false;
-    value = static_cast<int>(parsed);
+    value = parsed;
+    return true;
+}
+
+// "N" or "N/D": N frames every D seconds, at least 1 and at most
+// maxCaptureFps a second.
+bool parseFps(const char* text, FixedRate& value) {
+    if (!text)
+        return false;
+    const char* end = text + std::strlen(text);
+    const char* slash = std::strchr(text, '/');
+    long rate = 0, per = 1;
+    if (!parseWhole(text, slash ? slash : end, maxRatePart, rate) ||
+        (slash && !parseWhole(slash + 1, end, maxRatePart, per)))
+        return false;
+    if (rate < per || rate > per * maxCaptureFps)
+        return false;
+    value = FixedRate{static_cast<int>(rate), static_cast<int>(per)};
+    return true;
+}
+
+// "K/N": part K of N, 1 <= K <= N <= maxCaptureParts.
+bool parsePart(const char* text, int& part, int& parts) {
+    if (!text)
+        return false;
+    const char* end = text + std::strlen(text);
+    const char* slash = std::strchr(text, '/');
+    long k = 0, n = 0;
+    if (!slash || !parseWhole(text, slash, maxCaptureParts, k) ||
+        !parseWhole(slash + 1, end, maxCaptureParts, n) || k > n)
+        return false;
+    part = static_cast<int>(k);
+    parts = static_cast<int>(n);
     return true;
 }
 
@@ -120,6 +166,17 @@ bool parseSize(const char* text, int& width, int& height) {
     return true;
 }
 
+const char* optionName(int id);
+
+// "--name" or "--name value", after a space when settings holds some already.
+void addOtherSetting(std::string& settings, int id, const char* value) {
+    if (!settings.empty())
+        settings += ' ';
+    settings += std::string("--") + optionName(id);
+    if (value)
+        settings += std::string(" ") + value;
+}
+
 ParseResult usageError(std::FILE* err) {
     std::fputs(usage, err);
     return ParseResult::ExitUsage;
@@ -139,6 +196,8 @@ enum OptionId {
     OptFrames,
     OptSize,
     OptLossless,
+    OptPart,
+    OptJoin,
     OptGentle,
     OptVersion,
     OptHelp,
@@ -158,6 +217,8 @@ const option longOptions[] = {
     {"frames", no_argument, nullptr, OptFrames},
     {"size", required_argument, nullptr, OptSize},
     {"lossless", no_argument, nullptr, OptLossless},
+    {"part", required_argument, nullptr, OptPart},
+    {"join", no_argument, nullptr, OptJoin},
     {"gentle", no_argument, nullptr, OptGentle},
     {"version", no_argument, nullptr, OptVersion},
     {"help", no_argument, nullptr, OptHelp},
@@ -197,6 +258,8 @@ const OptionUse optionUses[] = {
     {OptFrames, Use::Capturing},
     {OptSize, Use::Capturing},
     {OptLossless, Use::Capturing},
+    {OptPart, Use::Capturing},
+    {OptJoin, Use::Capturing},
     {OptFrom, Use::Both},
     {OptStats, Use::Both},
     {OptGlCheck, Use::Both},
@@ -204,6 +267,22 @@ const OptionUse optionUses[] = {
     {OptHelp, Use::Both},
 };
 // clang-format on
+
+// The options that a part's record leaves out: they change neither a
+// frame nor the sound (where or how the capture runs, what it reports),
+// or the record names them by their values. Any other option is written
+// into the record as given.
+const int notOtherSettings[] = {
+    OptCapture, OptPart, OptJoin, OptStats,    OptGlCheck,  OptFrames, OptVersion, OptHelp, OptFps,
+    OptSize,    OptFrom, OptTo,   OptLossless, OptWindowed, OptFit,    OptLoop,    OptMute,
+};
+
+bool isOtherSetting(int id) {
+    for (int known : notOtherSettings)
+        if (known == id)
+            return false;
+    return true;
+}
 
 // An option missing from the table goes with either kind of run.
 Use useOf(int id) {
@@ -282,9 +361,20 @@ ParseResult checkCombination(const Options& options, const Given& given, double 
     }
     FrameRange range = captureFrames(options);
     if (range.end <= range.first) {
-        std::fprintf(err, "%sno frame at %d fps falls from %g up to %g\n", program, options.fps,
-                     options.from, options.to);
+        std::fprintf(err, "%sno frame at %s fps falls from %g up to %g\n", program,
+                     rateText(options.fps).c_str(), options.from, options.to);
         return usageError(err);
+    }
+    if (options.join && options.parts > 0) {
+        std::fprintf(err,
+                     "%s--part and --join do not go together: make the parts, then join them\n",
+                     program);
+        return ParseResult::ExitUsage;
+    }
+    if (options.parts > range.end - range.first) {
+        std::fprintf(err, "%s--part %d/%d: the capture has only %ld frames to share out\n", program,
+                     options.part, options.parts, range.end - range.first);
+        return ParseResult::ExitUsage;
     }
     return ParseResult::Run;
 }
@@ -295,9 +385,21 @@ FrameRange captureFrames(const Options& options) {
     // Decimal seconds times the rate land a hair above whole frames (0.1 * 30).
     const double slack = 1e-6;
     FrameRange range;
-    range.first = static_cast<long>(std::ceil(options.from * options.fps - slack));
-    range.end = static_cast<long>(std::ceil(options.to * options.fps - slack));
+    range.first = static_cast<long>(std::ceil(options.fps.framesAt(options.from) - slack));
+    range.end = static_cast<long>(std::ceil(options.fps.framesAt(options.to) - slack));
     return range;
+}
+
+FrameRange partFrames(FrameRange range, int part, int parts) {
+    const long count = range.end - range.first;
+    return {range.first + count * (part - 1) / parts, range.first + count * part / parts};
+}
+
+std::string rateText(FixedRate rate) {
+    std::string text = std::to_string(rate.rate);
+    if (rate.per != 1)
+        text += "/" + std::to_string(rate.per);
+    return text;
 }
 
 const char* programVersion() {
@@ -314,6 +416,8 @@ ParseResult parseOptions(int argc, char** argv, Options& options, std::FILE* out
         const char* value = optarg;
         if (id >= OptWindowed) // one of ours, not an error
             given.add(id);
+        if (id >= OptWindowed && isOtherSetting(id))
+            addOtherSetting(options.otherSettings, id, value);
         switch (id) {
         case OptWindowed:
             options.fullscreen = false;
@@ -338,6 +442,15 @@ ParseResult parseOptions(int argc, char** argv, Options& options, std::FILE* out
             break;
         case OptLossless:
             options.lossless = true;
+            break;
+        case OptJoin:
+            options.join = true;
+            break;
+        case OptPart:
+            if (!parsePart(value, options.part, options.parts)) {
+                std::fprintf(err, partMessage, program, maxCaptureParts, value);
+                return ParseResult::ExitUsage;
+            }
             break;
         case OptGentle:
             options.gentle = true;
@@ -364,8 +477,7 @@ ParseResult parseOptions(int argc, char** argv, Options& options, std::FILE* out
             break;
         case OptFps:
             if (!parseFps(value, options.fps)) {
-                std::fprintf(err, "%s--fps needs a whole number from 1 to %d, not '%s'\n", program,
-                             maxCaptureFps, value);
+                std::fprintf(err, fpsMessage, program, maxCaptureFps, value);
                 return usageError(err);
             }
             break;
@@ -380,11 +492,13 @@ ParseResult parseOptions(int argc, char** argv, Options& options, std::FILE* out
         case ':': // a known option without its value
             if (optopt == OptCapture)
                 std::fprintf(err, "%s--capture needs a folder\n", program);
-            else if (optopt == OptSize)
+            else if (optopt == OptPart) {
+                std::fprintf(err, partMessage, program, maxCaptureParts, "");
+                return ParseResult::ExitUsage;
+            } else if (optopt == OptSize)
                 std::fprintf(err, sizeMessage, program, minFrameSide, maxFrameSide, "");
             else if (optopt == OptFps)
-                std::fprintf(err, "%s--fps needs a whole number from 1 to %d, not ''\n", program,
-                             maxCaptureFps);
+                std::fprintf(err, fpsMessage, program, maxCaptureFps, "");
             else
                 std::fprintf(err, "%s--%s needs a number of seconds, not ''\n", program,
                              optionName(optopt));

@@ -2,9 +2,11 @@
 // did; options only add.
 #pragma once
 
+#include "run/Replay.h"
 #include "run/SceneTimeline.h"
 
 #include <cstdio>
+#include <string>
 
 struct Options {
     bool fullscreen = true;
@@ -20,17 +22,32 @@ struct Options {
     // The gentle version: no flash beyond the photosensitivity guidelines' limits.
     bool gentle = false;
     // Capture mode: render offline into this folder (null: play live).
-    // Frames i / fps for i from ceil(from * fps) up to, not including, to * fps.
+    // Frames i * per / rate for i from ceil(from * rate / per) up to, not
+    // including, to * rate / per.
     const char* captureDir = nullptr;
     // Capture mode: also write the numbered PNG frames beside the video.
     bool frames = false;
-    int fps = 60;
+    // Frames a second: a whole number, or a ratio (--fps 30000/1001).
+    FixedRate fps{60, 1};
     // Capture mode: the frames' size; the 4:3 picture is drawn at the
     // largest size that fits, centred, black around it.
     int frameWidth = 800;
     int frameHeight = 600;
     // Capture mode: the video lossless (H.264 in RGB at CRF 0 and FLAC, in Matroska).
     bool lossless = false;
+    // Capture mode: render only part `part` (1 to parts) of the range cut
+    // into `parts` equal runs of frames, a segment that --join joins
+    // (parts 0: the whole range).
+    int part = 0;
+    int parts = 0;
+    // Capture mode: join the parts in the folder into the capture's video.
+    bool join = false;
+    // The options given that change a capture's frames or sound beyond
+    // those a part's record names one by one (--fps, --size, --from, --to,
+    // --lossless): "--name value" each, in the order given. Every option
+    // not listed as changing neither lands here, so that a part made with
+    // an option added later is never joined with parts made without it.
+    std::string otherSettings;
     // Live: the moment the demo starts at. Capture: the first moment captured.
     double from = 0.0;
     double to = SceneTimeline::endTime;
@@ -42,8 +59,9 @@ enum class ParseResult {
     ExitUsage, // a bad command line was reported
 };
 
-// The largest --fps accepted.
+// The largest --fps accepted, and the largest part of a ratio.
 constexpr int maxCaptureFps = 1000;
+constexpr int maxRatePart = 1000000;
 // The bounds of each side of --size; the GL may allow less (told when it starts).
 constexpr int minFrameSide = 16;
 constexpr int maxFrameSide = 65536;
@@ -53,8 +71,18 @@ struct FrameRange {
     long first = 0;
     long end = 0;
 };
-// Frame i shows time i / fps; the range holds every i with from <= i / fps < to.
+// The most parts a capture is cut into.
+constexpr int maxCaptureParts = 9999;
+
+// Frame i shows time i * per / rate; the range holds every such time with
+// from <= time < to.
 FrameRange captureFrames(const Options& options);
+// The frames of part `part` of `parts` (1 to parts) of range: equal runs,
+// the later ones a frame longer where the count does not divide.
+FrameRange partFrames(FrameRange range, int part, int parts);
+
+// "60" or "60000/1001": the rate as --fps takes it, and as ffmpeg does.
+std::string rateText(FixedRate rate);
 
 // The program's version: the project's, with the checkout's description when
 // built from one.

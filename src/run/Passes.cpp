@@ -69,7 +69,7 @@ void Passes::seekTo(float time, SpectrumAt spectrumAt) {
 }
 
 bool Passes::replayTo(long last, FixedRate clock, SpectrumAt spectrumAt) {
-    if (last < 0 || clock.rate <= 0)
+    if (last < 0 || clock.rate <= 0 || clock.per <= 0)
         return false;
     rewind();
     for (long pass = 0; pass <= last; ++pass) {

@@ -80,15 +80,29 @@ TEST(Options, CaptureOptionsThatRun) {
     struct Case {
         std::vector<std::string> args;
         const char* dir;
-        int fps;
+        int fps, per; // frames every per seconds
         double from, to;
         long first, end; // frames written: first up to, not including, end
     } cases[] = {
-        {{"--capture", "out"}, "out", 60, 0, 54.5, 0, 3270},
-        {{"--capture", "out", "--fps", "30"}, "out", 30, 0, 54.5, 0, 1635},
+        {{"--capture", "out"}, "out", 60, 1, 0, 54.5, 0, 3270},
+        {{"--capture", "out", "--fps", "30"}, "out", 30, 1, 0, 54.5, 0, 1635},
+        // Video's rates: frame i at i * D / N s, the last before 54.5 s.
+        {{"--capture", "out", "--fps", "60000/1001"}, "out", 60000, 1001, 0, 54.5, 0, 3267},
+        {{"--capture", "out", "--fps", "30000/1001"}, "out", 30000, 1001, 0, 54.5, 0, 1634},
+        {{"--capture", "o", "--fps", "24000/1001", "--from", "10"},
+         "o",
+         24000,
+         1001,
+         10,
+         54.5,
+         240,
+         1307},
+        {{"--capture", "o", "--fps", "10/1", "--to", "1"}, "o", 10, 1, 0, 1, 0, 10},
+        {{"--capture", "o", "--fps", "1/1"}, "o", 1, 1, 0, 54.5, 0, 55},
         {{"--fps", "25", "--capture", "x/y", "--from", "7", "--to", "8"},
          "x/y",
          25,
+         1,
          7,
          8,
          175,
@@ -96,13 +110,14 @@ TEST(Options, CaptureOptionsThatRun) {
         {{"--capture", "d", "--from", "0.1", "--to", "0.2", "--fps", "30"},
          "d",
          30,
+         1,
          0.1,
          0.2,
          3,
          6},
-        {{"--capture", "d", "--from", "1.001", "--to", "1.02"}, "d", 60, 1.001, 1.02, 61, 62},
-        {{"--capture", "d", "--to", "54.5", "--fps", "1000"}, "d", 1000, 0, 54.5, 0, 54500},
-        {{"--capture", "d", "--from", "54.49", "--fps", "1"}, "d", 1, 54.49, 54.5, 55, 55},
+        {{"--capture", "d", "--from", "1.001", "--to", "1.02"}, "d", 60, 1, 1.001, 1.02, 61, 62},
+        {{"--capture", "d", "--to", "54.5", "--fps", "1000"}, "d", 1000, 1, 0, 54.5, 0, 54500},
+        {{"--capture", "d", "--from", "54.49", "--fps", "1"}, "d", 1, 1, 54.49, 54.5, 55, 55},
     };
     for (const Case& c : cases) {
         Parsed parsed = parse(c.args);
@@ -114,7 +129,8 @@ TEST(Options, CaptureOptionsThatRun) {
         }
         ASSERT_EQ(parsed.result, ParseResult::Run) << parsed.err;
         EXPECT_STREQ(parsed.options.captureDir, c.dir);
-        EXPECT_EQ(parsed.options.fps, c.fps);
+        EXPECT_EQ(parsed.options.fps.rate, c.fps);
+        EXPECT_EQ(parsed.options.fps.per, c.per);
         EXPECT_DOUBLE_EQ(parsed.options.from, c.from);
         EXPECT_DOUBLE_EQ(parsed.options.to, c.to);
         FrameRange range = captureFrames(parsed.options);
@@ -138,6 +154,14 @@ TEST(Options, BadCaptureOptionsAreUsageErrors) {
         {{"--capture", "d", "--fps", "29.97"}, "--fps needs a whole number"},
         {{"--capture", "d", "--fps", "60x"}, "--fps needs a whole number"},
         {{"--capture", "d", "--fps", "99999999999999999999"}, "--fps needs a whole number"},
+        {{"--capture", "d", "--fps", "60000/0"}, "--fps needs a whole number"},
+        {{"--capture", "d", "--fps", "1/2"}, "--fps needs a whole number"},
+        {{"--capture", "d", "--fps", "1001000/1000"}, "--fps needs a whole number"},
+        {{"--capture", "d", "--fps", "30000/"}, "--fps needs a whole number"},
+        {{"--capture", "d", "--fps", "/1001"}, "--fps needs a whole number"},
+        {{"--capture", "d", "--fps", "30000/1001/1"}, "--fps needs a whole number"},
+        {{"--capture", "d", "--fps", "30000/-1001"}, "--fps needs a whole number"},
+        {{"--capture", "d", "--fps", "+30"}, "--fps needs a whole number"},
         {{"--capture", "d", "--from", "abc"}, "--from needs a number of seconds"},
         {{"--capture", "d", "--from", "nan"}, "--from needs a number of seconds"},
         {{"--capture", "d", "--to", "inf"}, "--to needs a number of seconds"},
