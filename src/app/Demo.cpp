@@ -146,7 +146,7 @@ bool Demo::start() {
 
     bottomBar = std::make_unique<Texture>(SceneTimeline::bottomBarPicture, preload.get());
     topBar = std::make_unique<Texture>(SceneTimeline::topBarPicture, preload.get());
-    timeline = std::make_unique<SceneTimeline>(preload.get());
+    timeline = std::make_unique<SceneTimeline>(preload.get(), options.gentle);
     passes = std::make_unique<Passes>(*window, *timeline, spectrum, *topBar, *bottomBar);
     passes->glCheck = glCheck.get();
     if (glCheck)

@@ -19,10 +19,11 @@
 namespace {
 
 const char* const usage =
-    "Usage: palovire [--windowed | --fit] [--from SECONDS] [--loop] [--mute] [--stats]\n"
-    "                [--gl-check]\n"
+    "Usage: palovire [--windowed | --fit] [--from SECONDS] [--loop] [--mute] [--gentle]\n"
+    "                [--stats] [--gl-check]\n"
     "       palovire --capture DIR [--fps N[/D]] [--from SECONDS] [--to SECONDS] [--size WxH]\n"
-    "                [--frames] [--lossless] [--part K/N | --join] [--stats] [--gl-check]\n"
+    "                [--frames] [--lossless] [--part K/N | --join] [--gentle] [--stats]\n"
+    "                [--gl-check]\n"
     "       palovire --help | --version\n"
     "Plays the Palovire demo: 54.5 seconds of pictures and music.\n"
     "It finds its Data/ folder in the working folder, beside the program, or where it\n"
@@ -36,6 +37,8 @@ const char* const usage =
     "  --from SECONDS  start at that moment, music included (default 0)\n"
     "  --loop          start again from 0 at the end, until Escape or the close box\n"
     "  --mute          play no sound; the pictures still follow the music\n"
+    "  --gentle        the gentle version, for the photosensitive: the logo's flips and the\n"
+    "                  torus's pulse softened so that no flash passes the guidelines' limits\n"
     "  --stats         on exit, print the loading time and the frame times of each slot\n"
     "  --gl-check      report every OpenGL error on standard error, with the moment and\n"
     "                  slot of the pass it came in; the run then exits 1\n"
@@ -195,6 +198,7 @@ enum OptionId {
     OptLossless,
     OptPart,
     OptJoin,
+    OptGentle,
     OptVersion,
     OptHelp,
 };
@@ -215,6 +219,7 @@ const option longOptions[] = {
     {"lossless", no_argument, nullptr, OptLossless},
     {"part", required_argument, nullptr, OptPart},
     {"join", no_argument, nullptr, OptJoin},
+    {"gentle", no_argument, nullptr, OptGentle},
     {"version", no_argument, nullptr, OptVersion},
     {"help", no_argument, nullptr, OptHelp},
     {nullptr, 0, nullptr, 0},
@@ -446,6 +451,9 @@ ParseResult parseOptions(int argc, char** argv, Options& options, std::FILE* out
                 std::fprintf(err, partMessage, program, maxCaptureParts, value);
                 return ParseResult::ExitUsage;
             }
+            break;
+        case OptGentle:
+            options.gentle = true;
             break;
         case OptSize:
             if (!parseSize(value, options.frameWidth, options.frameHeight)) {

@@ -19,6 +19,8 @@ struct Options {
     bool stats = false;
     // Report every GL error with its pass; the run then exits 1 (live and capture).
     bool glCheck = false;
+    // The gentle version: no flash beyond the photosensitivity guidelines' limits.
+    bool gentle = false;
     // Capture mode: render offline into this folder (null: play live).
     // Frames i * per / rate for i from ceil(from * rate / per) up to, not
     // including, to * rate / per.

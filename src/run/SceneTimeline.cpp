@@ -29,40 +29,40 @@ namespace {
 // What a kind of scene is made from (a slot's pictures) and how it warms
 // the GL up (Scene.h); a new kind is a row here and its class.
 struct KindOf {
-    Scene* (*make)(const TimelineSlot& slot, ImagePreload* preload);
+    Scene* (*make)(const TimelineSlot& slot, ImagePreload* preload, bool gentle);
     SceneTimeline::WarmUp warmUp; // null: the kind draws nothing
 };
 
 KindOf kindOf(SceneKind kind) {
     switch (kind) {
     case SceneKind::Logo:
-        return {[](const TimelineSlot& slot, ImagePreload* preload) -> Scene* {
-                    return new LogoScene(slot.pictures[0], slot.pictures[1], preload);
+        return {[](const TimelineSlot& slot, ImagePreload* preload, bool gentle) -> Scene* {
+                    return new LogoScene(slot.pictures[0], slot.pictures[1], preload, gentle);
                 },
                 LogoScene::warmUp};
     case SceneKind::SyncLog:
-        return {[](const TimelineSlot&, ImagePreload*) -> Scene* { return new SyncLogScene; },
+        return {[](const TimelineSlot&, ImagePreload*, bool) -> Scene* { return new SyncLogScene; },
                 nullptr};
     case SceneKind::Flash:
-        return {[](const TimelineSlot&, ImagePreload*) -> Scene* { return new FlashScene; },
+        return {[](const TimelineSlot&, ImagePreload*, bool) -> Scene* { return new FlashScene; },
                 FlashScene::warmUp};
     case SceneKind::Wave:
-        return {[](const TimelineSlot& slot, ImagePreload* preload) -> Scene* {
+        return {[](const TimelineSlot& slot, ImagePreload* preload, bool) -> Scene* {
                     return new WaveScene(slot.pictures[0], slot.pictures[1], preload);
                 },
                 WaveScene::warmUp};
     case SceneKind::Twirl:
-        return {[](const TimelineSlot& slot, ImagePreload* preload) -> Scene* {
-                    return new TwirlScene(slot.pictures[0], preload);
+        return {[](const TimelineSlot& slot, ImagePreload* preload, bool gentle) -> Scene* {
+                    return new TwirlScene(slot.pictures[0], preload, gentle);
                 },
                 TwirlScene::warmUp};
     case SceneKind::Card:
-        return {[](const TimelineSlot& slot, ImagePreload* preload) -> Scene* {
+        return {[](const TimelineSlot& slot, ImagePreload* preload, bool) -> Scene* {
                     return new CardScene(slot.pictures[0], preload);
                 },
                 CardScene::warmUp};
     }
-    return {[](const TimelineSlot&, ImagePreload*) -> Scene* { return nullptr; }, nullptr};
+    return {[](const TimelineSlot&, ImagePreload*, bool) -> Scene* { return nullptr; }, nullptr};
 }
 
 bool listed(const char* const* paths, unsigned count, const char* path) {
@@ -74,9 +74,9 @@ bool listed(const char* const* paths, unsigned count, const char* path) {
 
 } // namespace
 
-SceneTimeline::SceneTimeline(ImagePreload* preload) : scenes(new Scene*[slotCount]()) {
+SceneTimeline::SceneTimeline(ImagePreload* preload, bool gentle) : scenes(new Scene*[slotCount]()) {
     for (unsigned slot = 0; slot < slotCount; ++slot)
-        scenes[slot] = kindOf(slots[slot].scene).make(slots[slot], preload);
+        scenes[slot] = kindOf(slots[slot].scene).make(slots[slot], preload, gentle);
 }
 
 SceneTimeline::SceneTimeline(Scene* const* givenScenes) : scenes(new Scene*[slotCount]()) {

@@ -40,8 +40,10 @@ struct SceneTimeline {
 
     // Builds every scene in slot order as the table says, loading its
     // content, with the window's context current; the pictures preload
-    // holds are taken from it, the rest read from their files.
-    explicit SceneTimeline(ImagePreload* preload = nullptr);
+    // holds are taken from it, the rest read from their files. gentle: the
+    // scenes that flash beyond the guidelines' limits (the logo, the twirl)
+    // built gentle.
+    explicit SceneTimeline(ImagePreload* preload = nullptr, bool gentle = false);
     // The same schedule over the given scenes (slotCount of them), which it
     // takes over; for tests.
     explicit SceneTimeline(Scene* const* givenScenes);

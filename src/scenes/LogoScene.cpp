@@ -1,7 +1,10 @@
 #include "scenes/LogoScene.h"
 
+#include "assets/ImagePreload.h"
+#include "assets/PngTexture.h"
 #include "gl/GL.h"
 #include "scenes/BandQuad.h"
+#include "scenes/LogoMix.h"
 #include "scenes/Overlays.h"
 #include "scenes/StandIns.h"
 
@@ -12,14 +15,42 @@ namespace {
 constexpr float beatThreshold = 0.7f;
 constexpr float holdSeconds = 0.1f;
 
+// The decoded picture, from preload when it holds it, as Texture reads it.
+PngImage decodedPicture(const char* path, ImagePreload* preload) {
+    PngImage image;
+    if (!(preload && preload->takePng(path, image)))
+        readPngFile(path, image, viewingGamma());
+    return image;
+}
+
+std::unique_ptr<Texture> uploaded(const PngImage& image) {
+    auto texture = std::make_unique<Texture>();
+    if (image.width > 0 && image.height > 0) {
+        texture->textureId = uploadPngTexture(image);
+        texture->width = image.width;
+        texture->height = image.height;
+    }
+    return texture;
+}
+
 } // namespace
 
 // The normal logo loads first: a constructor's arguments have no order of
 // their own, so the two are made one statement after the other.
-LogoScene::LogoScene(const char* normalPath, const char* beatPath, ImagePreload* preload)
+LogoScene::LogoScene(const char* normalPath, const char* beatPath, ImagePreload* preload,
+                     bool gentle)
     : beatTime(-std::numeric_limits<float>::infinity()) {
-    normalLogo = std::make_unique<Texture>(normalPath, preload);
-    beatLogo = std::make_unique<Texture>(beatPath, preload);
+    if (gentle) {
+        const PngImage normal = decodedPicture(normalPath, preload);
+        PngImage mixed;
+        const bool mixes =
+            mixLogoLight(normal, decodedPicture(beatPath, preload), gentleBeatShare, mixed);
+        normalLogo = uploaded(normal);
+        beatLogo = uploaded(mixes ? mixed : normal);
+    } else {
+        normalLogo = std::make_unique<Texture>(normalPath, preload);
+        beatLogo = std::make_unique<Texture>(beatPath, preload);
+    }
     currentLogo = normalLogo.get();
 }
 

@@ -1,6 +1,8 @@
 // The logo of the first seconds, drawn over the band between the bars; it
 // flips to a second picture on every strong bass beat and back 0.1 s after
-// the latest one.
+// the latest one. Gentle, the second picture is the beat picture's light
+// mixed into the normal one (LogoMix.h): the same flips, a fraction of the
+// contrast.
 #pragma once
 
 #include "assets/Texture.h"
@@ -11,8 +13,11 @@
 class LogoScene : public Scene {
   public:
     // Loads the normal picture, then the beat's ("Data\x" paths), each taken
-    // from preload when it holds it; the normal logo shows.
-    LogoScene(const char* normalPath, const char* beatPath, ImagePreload* preload = nullptr);
+    // from preload when it holds it; the normal logo shows. gentle: the beat
+    // texture is the mix; when the pictures cannot be mixed (a size apart,
+    // one missing) it is the normal picture again, so nothing flips.
+    LogoScene(const char* normalPath, const char* beatPath, ImagePreload* preload = nullptr,
+              bool gentle = false);
     // The same over given pictures; for tests.
     LogoScene(std::unique_ptr<Texture> normal, std::unique_ptr<Texture> beat);
 

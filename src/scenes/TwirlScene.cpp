@@ -16,19 +16,26 @@ TwistTargets twistTargets(float time) {
     return {swing * 8.3f, swing * 6.9f, swing * 12.6f};
 }
 
-float twirlCameraDistance(const float* spectrum) {
-    return 400.0f - (spectrum[1] + spectrum[0]) * 50.0f;
+float twirlCameraDistance(const float* spectrum, float pulse) {
+    return 400.0f - (spectrum[1] + spectrum[0]) * 50.0f * pulse;
 }
 
-float twirlGrey(float time, const float* spectrum) {
-    if (time > 10.0f)
-        return 0.5f + (spectrum[1] + spectrum[0]) * 0.5f;
-    return 1.0f;
+float twirlGrey(float time, const float* spectrum, float pulse) {
+    if (time <= 10.0f)
+        return 1.0f;
+    const float grey = 0.5f + (spectrum[1] + spectrum[0]) * 0.5f;
+    if (pulse == 1.0f)
+        return grey;
+    return 0.75f + (std::clamp(grey, 0.5f, 1.0f) - 0.75f) * pulse;
 }
 
-TwirlScene::TwirlScene(const char* picture, ImagePreload* preload)
+TwirlScene::TwirlScene(const char* picture, ImagePreload* preload, bool gentle)
     : texture(new Texture(picture, preload)), torus(new Model("Data\\torus2.ebr")),
       restTorus(new Model("Data\\torus2.ebr")) {
+    if (gentle) {
+        greyPulse = gentleTwirlPulse;
+        cameraPulse = gentleTwirlPulse;
+    }
     if (restTorus->meshCount > 0)
         morph.reset(new TwistMorph(restTorus->meshes[0]->positions,
                                    unsigned(restTorus->meshes[0]->vertexCount)));
@@ -66,11 +73,11 @@ void TwirlScene::render(float time, float delta, const float* spectrum) {
         torus->recomputeNormals();
     }
 
-    lookFromDistance(twirlCameraDistance(spectrum));
+    lookFromDistance(twirlCameraDistance(spectrum, cameraPulse));
     // The GL clamps the vertices' colour to 0..1 (desktop GL's default
     // vertex colour clamp); said here, since not every GL does it (gl4es on
     // WebGL would brighten the torus where the grey goes past 1).
-    const float grey = std::clamp(twirlGrey(time, spectrum), 0.0f, 1.0f);
+    const float grey = std::clamp(twirlGrey(time, spectrum, greyPulse), 0.0f, 1.0f);
     glColor3f(grey, grey, grey);
     enableSphereMap();
     texture->bind();

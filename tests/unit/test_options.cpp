@@ -224,7 +224,7 @@ TEST(Options, OptionsOfTheOtherKindOfRunAreNamed) {
 // Options of both kinds of run go with either.
 TEST(Options, OptionsOfBothKindsGoWithEither) {
     for (const char* capture : {"", "d"}) {
-        std::vector<std::string> args = {"--from", "2", "--stats"};
+        std::vector<std::string> args = {"--from", "2", "--stats", "--gentle"};
         if (*capture) {
             args.push_back("--capture");
             args.push_back(capture);
@@ -233,8 +233,13 @@ TEST(Options, OptionsOfBothKindsGoWithEither) {
         SCOPED_TRACE(capture);
         EXPECT_EQ(parsed.result, ParseResult::Run) << parsed.err;
         EXPECT_TRUE(parsed.options.stats);
+        EXPECT_TRUE(parsed.options.gentle);
         EXPECT_EQ(parsed.options.from, 2.0);
+        // A gentle part is never joined with parts made without it: its
+        // record names --gentle.
+        EXPECT_EQ(parsed.options.otherSettings, "--gentle");
     }
+    EXPECT_FALSE(parse({"--capture", "d"}).options.gentle);
 }
 
 TEST(Options, HelpNamesEveryOptionAndKey) {
@@ -242,7 +247,7 @@ TEST(Options, HelpNamesEveryOptionAndKey) {
     for (const char* option :
          {"--windowed", "--fit", "--loop", "--mute", "--stats", "--capture DIR", "--fps N",
           "--from SECONDS", "--to SECONDS", "--frames", "--size WxH", "--lossless", "--gl-check",
-          "--version", "Space", "Left, Right", "Home", "Escape"})
+          "--gentle", "--version", "Space", "Left, Right", "Home", "Escape"})
         EXPECT_NE(parsed.out.find(option), std::string::npos) << option;
 }
 

@@ -230,3 +230,25 @@ TEST(TwirlLook, LouderBassBringsTheCameraCloser) {
         EXPECT_NEAR(twirlCameraDistance(spectrum), c.distance, 1e-4f) << c.s0 << " " << c.s1;
     }
 }
+
+// Gentle, both pulses keep gentleTwirlPulse of their depth: the grey swings
+// about 0.75 (the middle of the default's 0.5 to 1) a fifth as far, and the
+// camera moves a fifth as far; white until ten seconds as before.
+TEST(TwirlLook, GentlePulsesKeepAShareOfTheirDepth) {
+    ASSERT_EQ(gentleTwirlPulse, 0.2f);
+    struct Case {
+        float t, s0, s1, grey, distance;
+    } cases[] = {
+        {5, 0.5f, 0.5f, 1, 390},     {25, 0, 0, 0.7f, 400}, {25, 0.25f, 0, 0.725f, 397.5f},
+        {25, 0.5f, 0.5f, 0.8f, 390}, {31, 2, 1, 0.8f, 370}, // the grey within its swing
+    };
+    for (const Case& c : cases) {
+        float spectrum[512] = {};
+        spectrum[0] = c.s0;
+        spectrum[1] = c.s1;
+        spectrum[2] = 50;
+        EXPECT_NEAR(twirlGrey(c.t, spectrum, gentleTwirlPulse), c.grey, 1e-6f) << "t " << c.t;
+        EXPECT_NEAR(twirlCameraDistance(spectrum, gentleTwirlPulse), c.distance, 1e-4f)
+            << c.s0 << " " << c.s1;
+    }
+}
