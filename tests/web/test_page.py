@@ -508,8 +508,10 @@ def check_notice(page_dir, reference_dir, out_dir):
                     if action == "key":
                         page.press("G")
                     else:
+                        # The middle of the link's first box: a link broken
+                        # over two lines has its middle between them.
                         box = page.evaluate("(function () { var r = document.getElementById("
-                                            "'gentle').getBoundingClientRect(); "
+                                            "'gentle').getClientRects()[0]; "
                                             "return [r.x + r.width / 2, r.y + r.height / 2]; })()")
                         page.click(box[0], box[1])
                 wait_running(page)
