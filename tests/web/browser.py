@@ -75,7 +75,8 @@ class PageBrowser:
     # name: (DOM key, DOM code, Windows key code, WebDriver key)
     KEYS = {"Space": (" ", "Space", 32, " "), "Right": ("ArrowRight", "ArrowRight", 39, "\ue014"),
             "Left": ("ArrowLeft", "ArrowLeft", 37, "\ue012"), "Home": ("Home", "Home", 36, "\ue011"),
-            "Escape": ("Escape", "Escape", 27, "\ue00c"), "F": ("f", "KeyF", 70, "f")}
+            "Escape": ("Escape", "Escape", 27, "\ue00c"), "F": ("f", "KeyF", 70, "f"),
+            "G": ("g", "KeyG", 71, "g")}
 
     def __enter__(self):
         return self

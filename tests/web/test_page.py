@@ -1,7 +1,8 @@
 """The demo's page in headless Chromium, served from a local web server.
 
 Usage: test_page.py CHECK PAGE_DIR REFERENCE_DIR OUT_DIR [ENGINE]
-ENGINE is chromium (the default), firefox or webkit (browser.py). CHECK is one of: pictures, sound, no-sound, keys, content, no-webgl, disk, whole-run.
+ENGINE is chromium (the default), firefox or webkit (browser.py). CHECK is one of: pictures, sound, no-sound, keys, content, no-webgl, disk, whole-run,
+notice.
 PAGE_DIR is build-web/palovire-web; REFERENCE_DIR holds the Linux capture
 (reference.py); the browser's pictures are left in OUT_DIR. Exit 0 when the
 check passes; what failed is printed.
@@ -472,9 +473,69 @@ def check_whole_run(page_dir, reference_dir, out_dir):
         server.close()
 
 
+# The photosensitivity notice and the three ways to the gentle version:
+# (how, address options, what starts it). "key" presses G, "link" clicks the
+# notice's link, "address" is ?gentle with no gesture asked for.
+GENTLE_WAYS = [
+    ("G pressed", "?hold&mute", "key"),
+    ("the notice's link clicked", "?hold&mute", "link"),
+    ("?gentle in the address", "?gentle&autostart&hold&mute", "address"),
+]
+WARNING_WORDS = ("Photosensitivity", "0 to 7 s", "7, 23 and 32 s", "23 to 32 s", "gentle version")
+GENTLE_SECONDS = reference.GENTLE_MOMENTS[0]
+
+
+def check_notice(page_dir, reference_dir, out_dir):
+    server = browser.PageServer(page_dir)
+    default = pictures.load(reference.frame_path(reference_dir, GENTLE_SECONDS))
+    gentle = pictures.load(reference.frame_path(reference_dir, GENTLE_SECONDS, gentle=True))
+    # Otherwise the pictures below could not tell the versions apart.
+    check(not pictures.agree(default, gentle),
+          "the captures' gentle and default pictures at %d s agree" % GENTLE_SECONDS)
+    try:
+        for how, options, action in GENTLE_WAYS:
+            with browser.open_browser(ENGINE) as page:
+                page.open(server.url + options)
+                if action != "address":
+                    page.wait_for("!document.getElementById('start').hidden", timeout=120)
+                    text = page.page_text()
+                    missing = [words for words in WARNING_WORDS if words not in text]
+                    check(not missing, "before the start the page does not say %s: %r" %
+                          (missing, text))
+                    check(page.evaluate("!document.getElementById('photosensitivity').hidden"),
+                          "the photosensitivity notice is hidden before the start")
+                    save(out_dir, "notice.png", page.screenshot())
+                    if action == "key":
+                        page.press("G")
+                    else:
+                        # The middle of the link's first box: a link broken
+                        # over two lines has its middle between them.
+                        box = page.evaluate("(function () { var r = document.getElementById("
+                                            "'gentle').getClientRects()[0]; "
+                                            "return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+                        page.click(box[0], box[1])
+                wait_running(page)
+                arguments = page.evaluate("window.palovireArguments")
+                check("--gentle" in arguments,
+                      "%s: the program was started with %r" % (how, arguments))
+                png = render_frame(page, GENTLE_SECONDS * reference.FPS)
+                if png:
+                    save(out_dir, "gentle-%s.png" % action, png)
+                    shown = pictures.load(png)
+                    mean, far = pictures.difference(shown, gentle)
+                    check(pictures.agree(shown, gentle),
+                          "%s: the picture at %d s is not the gentle capture's (mean %.2f, "
+                          "far %.4f)" % (how, GENTLE_SECONDS, mean, far))
+                check(not page.console_errors(), "%s: console errors: %s" %
+                      (how, page.console_errors()))
+    finally:
+        server.close()
+
+
 CHECKS = {"pictures": check_pictures, "sound": check_sound, "no-sound": check_no_sound,
           "keys": check_keys, "content": check_content, "no-webgl": check_no_webgl,
-          "disk": check_disk, "whole-run": check_whole_run}
+          "disk": check_disk, "whole-run": check_whole_run,
+          "notice": check_notice}
 
 
 def main():

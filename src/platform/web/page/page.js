@@ -3,9 +3,10 @@
 // file system with a progress line, starts the program on the first click
 // or key (browsers play sound only after one), shows the program's boxes as
 // lines, toggles full screen on F or a double-click, and offers to play
-// again at the end.
+// again at the end. Before the start it warns of the flashes and offers the
+// gentle version (a link, or G), which the program plays with --gentle.
 //
-// Address options: ?from=S, ?loop, ?stats, ?mute pass the program's options;
+// Address options: ?from=S, ?loop, ?stats, ?mute, ?gentle pass the program's options;
 // for tests, ?autostart starts without waiting, ?hold holds the live passes
 // (frames are then drawn with Module._palovire_render_frame), ?record=N
 // keeps the first N samples given to Web Audio (at most recordCap) in
@@ -27,6 +28,10 @@ var Module = (function () {
   var runtimeReady = false;
   var started = false;
   var noWebGL = false;
+  var gentle = query.has("gentle");
+  var warningLine = document.getElementById("photosensitivity");
+  var gentleOnLine = document.getElementById("gentle-on");
+  var gentleLink = document.getElementById("gentle");
 
   var module = {
     canvas: canvas,
@@ -109,6 +114,8 @@ var Module = (function () {
       if (query.has(name))
         args.push("--" + name);
     });
+    if (gentle)
+      args.push("--gentle");
     return args;
   }
 
@@ -164,6 +171,8 @@ var Module = (function () {
       return;
     started = true;
     startLine.hidden = true;
+    warningLine.hidden = true;
+    gentleOnLine.hidden = true;
     document.title = "Palovire Demo";
     window.palovireStartedAt = performance.now();
     if (!window.WebGLRenderingContext) {
@@ -173,7 +182,8 @@ var Module = (function () {
       module.palovireEnded();
       return;
     }
-    module.callMain(programArguments());
+    window.palovireArguments = programArguments();
+    module.callMain(window.palovireArguments);
     window.palovireSetUpMs = performance.now() - window.palovireStartedAt;
     // The first pass runs in the next frame callback, registered during
     // set-up, so before this one: here its picture is drawn.
@@ -192,12 +202,44 @@ var Module = (function () {
       stage.requestFullscreen().catch(function () {});
   }
 
+  // The warning's link keeps the page's other address options; once the page
+  // can start, it starts the gentle version at once (the click is the
+  // gesture the sound needs), else it opens the page with ?gentle.
+  function offerGentle() {
+    if (gentle) {
+      warningLine.hidden = true;
+      gentleOnLine.hidden = false;
+      return;
+    }
+    var gentleQuery = new URLSearchParams(query);
+    gentleQuery.set("gentle", "");
+    gentleLink.href = "?" + gentleQuery.toString().replace("gentle=", "gentle");
+    gentleLink.addEventListener("click", function (event) {
+      event.stopPropagation();
+      if (!filesLoaded || !runtimeReady)
+        return;
+      event.preventDefault();
+      startGentle();
+    });
+  }
+
+  function startGentle() {
+    gentle = true;
+    warningLine.hidden = true;
+    gentleOnLine.hidden = false;
+    start();
+  }
+
   vertexWorkAtHighp();
+  offerGentle();
   loadData();
   window.addEventListener("click", function () { start(); });
   window.addEventListener("keydown", function (event) {
     if (!started) {
-      start();
+      if (event.key == "g" || event.key == "G")
+        startGentle();
+      else
+        start();
       return;
     }
     if ((event.key == "f" || event.key == "F") && !event.repeat)
