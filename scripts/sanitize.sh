@@ -115,10 +115,11 @@ capture_run() {
 
 # tests DIR: the unit and GL tests of a sanitizer build (not the Wine and
 # browser tests, which run the Windows and browser builds and only use ours
-# to compare pictures, nor the drivers' stage, which runs the release build).
+# to compare pictures, nor the drivers' stage, which runs the release build,
+# nor the release built again, which builds nothing of this tree).
 tests() {
   step "$1: unit and GL tests"
-  (cd "$1" && ctest --output-on-failure -LE 'e2e|wine|web|drivers|wayland') >"$scratch/tests.log" 2>&1 ||
+  (cd "$1" && ctest --output-on-failure -LE 'e2e|wine|web|drivers|wayland|release') >"$scratch/tests.log" 2>&1 ||
     { cat "$scratch/tests.log" >&2; fail "$1: the tests failed"; }
   clean "$scratch/tests.log" "$1 tests"
   tail -3 "$scratch/tests.log"
