@@ -6,21 +6,10 @@
 # (0-8 s and 22.5-27 s: about 750 frames, the passes before a part run
 # without pictures); docs/flashes.md has the whole demo's table.
 source "$(dirname "$0")/lib.sh"
-DEMO=${2:?usage: $0 path/to/flashcheck path/to/palovire}
-command -v ffmpeg >/dev/null || { echo "ffmpeg is needed (scripts/deps.sh test)"; exit 77; }
-unset DISPLAY WAYLAND_DISPLAY
-export SDL_AUDIODRIVER=dummy
+use_demo "$2"
 
-# part NAME FROM TO: a 60 fps capture of FROM to TO s, and flashcheck's table of it.
-part() {
-  local status=0
-  timeout 600 "$DEMO" --capture "$WORK/$1" --fps 60 --from "$2" --to "$3" >"$WORK/$1.log" 2>&1 ||
-    status=$?
-  [[ $status -eq 0 && -s $WORK/$1/demo.mp4 ]] || fail "capture $1: exit $status: $(tail -3 "$WORK/$1.log")"
-  check 1 "$1" --start "$2" "$WORK/$1/demo.mp4"
-  echo "--- $1 ($2 to $3 s)"
-  sed -n '/^failures/,$p' "$WORK/$1.out"
-}
+# part NAME FROM TO: the demo as it is must fail somewhere in FROM to TO s.
+part() { measure_part 1 "$@"; }
 
 # intervals NAME KIND: "first last" of each interval under the heading KIND.
 intervals() {
