@@ -13,7 +13,7 @@ check() {
   shift 2
   "$FLASHCHECK" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" || status=$?
   [[ $status -eq $expected ]] ||
-    fail "$name: exit $status, not $expected: $(tail -3 "$WORK/$name.err" "$WORK/$name.out")"
+    fail "$name: exit $status, not $expected: $(tail -n 3 "$WORK/$name.err" "$WORK/$name.out")"
 }
 
 # use_demo PALOVIRE: the demo whose captures the scripts measure, with no
